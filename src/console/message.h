@@ -1,0 +1,15 @@
+// The message line (text row 24, columns 51-78) and its one-line editor.
+#pragma once
+
+namespace brindlex {
+
+constexpr int kMsgRow = 24, kMsgCol = 51, kMsgWidth = 28;
+constexpr int kAnswerSize = 52;
+
+void msg(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+char* msggets(const char* prompt, const char* def);
+int congets(char* buf, int max, const char* def);
+
+bool msg_line_shown();  // zoom_on or not wide_on
+
+}  // namespace brindlex

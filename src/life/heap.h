@@ -1,0 +1,16 @@
+// The program's small-block heap: a byte budget (--heap) counted over every
+// block requested, so that running out of memory is real and testable.
+#pragma once
+#include <cstddef>
+
+namespace brindlex {
+
+constexpr size_t kDefaultHeapBudget = 4 * 1024 * 1024;
+
+void* heap_alloc(size_t bytes);   // null when the budget is exhausted
+void heap_free(void* block);      // null is ignored
+size_t heap_used();
+size_t heap_budget();
+void set_heap_budget(size_t bytes);
+
+}  // namespace brindlex

@@ -1,0 +1,32 @@
+// The universe image and the generation engine. The universe is a picture in
+// the adapter's interlaced layout: cell (r, c) is pixel row r + 1, byte c / 4,
+// bit 40h >> 2 * (c % 4). It lives in display memory or in lifeimage.
+#pragma once
+#include <cstdint>
+
+namespace brindlex {
+
+extern uint16_t liferows;   // 198
+extern uint16_t lifecols;   // 199, or 287 in the wide view
+extern uint16_t lifechrs;   // 50, or 72 in the wide view
+extern uint8_t* lifeseg;    // the image that holds the universe
+extern uint8_t lifeimage[16400];
+extern uint8_t result[16384];  // next states; byte 78 change flag, 79 pending flag of each row
+extern const uint8_t liferule[512];
+extern uint64_t generations;   // every dolife since start
+
+constexpr int kChangeFlag = 78, kPendingFlag = 79;
+
+inline int life_row_offset(int y) { return (y & 1) * 0x2000 + (y >> 1) * 80; }
+
+void set_lifeseg(uint8_t* address);  // the image at the first 16-byte boundary at or after address
+void cga_lifeseg();
+bool lifeseg_is_screen();
+uint8_t* lifeimage_base();           // lifeimage rounded up to 16 bytes
+
+void initlife();
+void clrlife();
+void dolife();            // the word-parallel engine
+void dolife_reference();  // one table lookup per cell: the oracle and the baseline
+
+}  // namespace brindlex

@@ -1,0 +1,27 @@
+// Region snapshots: a packed, position-independent copy of the live stretch of
+// every row of a rectangle; the undo point and the cut buffer.
+#pragma once
+#include <cstdint>
+
+namespace brindlex {
+
+struct rgn_row {
+  int16_t r_off;   // row minus the rectangle's top
+  int16_t c_off;   // first cell of the span minus the rectangle's left
+  int16_t ncells;  // cells in the span; 0 ends the array
+  uint8_t* cells;  // (ncells + 7) / 8 bytes, first cell in bit 7
+};
+
+extern rgn_row* old;
+extern uint16_t newdata;
+extern rgn_row* cut;
+extern int16_t cuttop, cutleft, cutbottom, cutright;
+
+rgn_row* save_rgn(int top, int left, int bottom, int right);
+rgn_row* t_save_rgn(int top, int left, int bottom, int right);
+int rest_rgn(rgn_row* snap, int top, int left);
+int rot_rest_rgn(rgn_row* snap, int top, int left, int bottom, int right, int turn);
+int free_rgn(rgn_row* snap);
+void do_clr_rgn(int top, int left, int bottom, int right);
+
+}  // namespace brindlex

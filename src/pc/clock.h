@@ -1,0 +1,41 @@
+// Time on the emulated PC: 60 frame boundaries a second, the vertical retrace
+// the program synchronises with, the idle wait of its polling loops, the pace
+// of generations, and the stall guard of headless runs and tests.
+#pragma once
+#include <cstdint>
+
+namespace pc {
+
+constexpr int kFramesPerSecond = 60;
+
+// Called from every firmware call: presents the display once a frame, then
+// lets the front end move pending input in.
+void service();
+
+// Nothing is pending: yield the processor for about a millisecond.
+void idle();
+
+// Blocks until the start of the next vertical retrace (port 3DAh, bit 3).
+void wait_retrace();
+
+// Waits until the next generation is due at per_second generations a second
+// (0: no wait), returning early when a key is waiting or a press is pending.
+void pace_generation(int per_second);
+
+// Go's pace, from --speed (generations a second; 0 = as fast as it goes).
+void set_go_speed(int per_second);
+int go_speed();
+
+uint64_t frames();   // frame boundaries passed since start
+
+}  // namespace pc
+
+#include <stdexcept>
+namespace pc {
+// Thrown by the null host (tests) when a routine keeps waiting for input that
+// nobody will give: the test fails instead of hanging.
+struct Stall : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+constexpr int kStallPolls = 100000;
+}  // namespace pc

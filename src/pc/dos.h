@@ -1,0 +1,33 @@
+// DOS directory services over the host file system: find first / find next
+// with a DOS name pattern, and opening a file whatever the case of its name.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace pc::dos {
+
+constexpr uint16_t kAttrReadOnly = 0x01, kAttrHidden = 0x02, kAttrSystem = 0x04,
+                   kAttrDirectory = 0x10, kAttrArchive = 0x20;
+constexpr int kNoMoreFiles = 18, kFileNotFound = 2, kPathNotFound = 3;
+
+// The disk transfer area a search fills: found name in DOS form (upper case,
+// 8.3), its attribute and size; the rest is the search's own state.
+struct Dta {
+  char name[13] = {};
+  uint8_t attr = 0;
+  uint32_t size = 0;
+  std::string dir, pattern;   // search state
+  uint16_t mask = 0;
+  int next = 0;
+};
+
+void set_dta(Dta* dta);                        // AH=1Ah
+int find_first(const char* spec, uint16_t attr);  // AH=4Eh: 0, or kFileNotFound / kNoMoreFiles
+int find_next();                               // AH=4Fh: 0 or kNoMoreFiles
+
+// fopen of a DOS name: an existing file is found without regard to case;
+// a new file is created with the name as given.
+FILE* open(const char* name, const char* mode);
+
+}  // namespace pc::dos
