@@ -12,5 +12,6 @@ void read_rgn(FILE*, int, int, int, int) {}
 void write_rgn(FILE*, int, int, int, int) {}
 void do_read() {}
 void do_write() {}
+bool save_file_supported() { return false; }
 
 }  // namespace brindlex

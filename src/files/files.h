@@ -10,4 +10,7 @@ void write_rgn(FILE* f, int top, int left, int bottom, int right);
 void do_read();
 void do_write();
 
+// Whether write_rgn writes real pattern files in this build.
+bool save_file_supported();
+
 }  // namespace brindlex

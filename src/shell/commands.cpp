@@ -1,0 +1,326 @@
+// The key commands: one key code becomes one command. The undo rule lives
+// here too: edits mark the universe, bulk changes snapshot it first.
+#include "console/console.h"
+#include "console/menu.h"
+#include "console/message.h"
+#include "files/files.h"
+#include "help/help.h"
+#include "life/cells.h"
+#include "life/life.h"
+#include "life/snapshot.h"
+#include "life/swap.h"
+#include "pc/clock.h"
+#include "select/select.h"
+#include "shell/shell.h"
+#include "trace/trace.h"
+#include "vary/vary.h"
+#include "views/cursor.h"
+#include "views/magnifier.h"
+#include "views/zoom.h"
+
+namespace brindlex {
+
+menu_entry main_menu[] = {
+    {'g', "Go", 0, 0, 0},    {'s', "Step", 0, 0, 0},  {'z', "Zoom", 0, 0, 0},
+    {'u', "Undo", 0, 0, 0},  {'a', "Area", 0, 0, 0},  {'p', "Paste", 0, 0, 0},
+    {'r', "Read", 0, 0, 0},  {'w', "Write", 0, 0, 0}, {'x', "Xtra", 0, 0, 0},
+    {'t', "Trace", 0, 0, 0}, {'h', "Help", 0, 0, 0},  {'q', "Quit", 0, 0, 0},
+    {0x20, "", 0, 0, 0},
+};
+
+menu_entry area_menu[] = {
+    {'y', "Yank", 0, 0, 0},
+    {'c', "Copy", 0, 0, 0},
+    {'b', "Blank", 0, 0, 0},
+    {0x20, "", 0, 0, 0},
+};
+
+menu_entry paste_menu[] = {
+    {'r', "Relative", 0, 0, 0},
+    {'a', "Absolute", 0, 0, 0},
+    {0x20, "", 0, 0, 0},
+};
+
+menu_entry xtra_menu[] = {
+    {'c', "Clear", 0, 0, 0}, {'s', "Swap", 0, 0, 0}, {'x', "Xpand", 0, 0, 0},
+    {'r', "Rotate", 0, 0, 0}, {'p', "Plot", 0, 0, 0}, {'v', "Vary", 0, 0, 0},
+    {0x20, "", 0, 0, 0},
+};
+
+namespace {
+
+constexpr uint16_t kEsc = 0x011B, kEnter = 0x1C0D, kInsert = 0x5200, kDelete = 0x5300;
+
+bool is_letter(uint8_t ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
+
+uint8_t lower(uint8_t ch) { return (ch >= 'A' && ch <= 'Z') ? ch + ('a' - 'A') : ch; }
+
+// A menu's answer as the commands compare it: the character, lower-cased.
+uint8_t menu_choice(menu_entry* tbl, const char* title) {
+  return lower(menu_get(tbl, title) & 0xFF);
+}
+
+void cancel() { msg("\a" "Cancel" "\a"); }
+
+void step() {
+  chk_new();
+  mch();
+  dolife();
+  ++gen;
+  mag();
+  mcs();
+}
+
+void go() {
+  chk_new();
+  do_go();
+  if (kb_scan_rdy()) kb_rd_scan();
+  if (m_btn_rdy()) {
+    int y = 0, x = 0;
+    m_get_btn(&y, &x);
+  }
+  if (!zoom_on) mag();
+}
+
+void undo() {
+  mch();
+  clrlife();
+  rest_rgn(old, 0, 0);
+  gen = 0;
+  mag();
+  mcs();
+}
+
+void read_command() {
+  do_read();
+  gen = 0;
+  mag();
+  do_new();
+  main_putmenu();
+}
+
+void set_cell_at_cursor() {
+  mch();
+  putlife(curs_row, curs_col, onoff);
+  do_putdot(curs_row, curs_col, onoff);
+  mcs();
+  do_new();
+}
+
+void toggle_cell() {
+  onoff = getlife(curs_row, curs_col) ? 0 : 1;
+  set_cell_at_cursor();
+}
+
+void move_cursor(uint16_t key) {
+  int16_t row = curs_row, col = curs_col;
+  kb_moves(key, nullptr);
+  if (plot_on && (curs_row != row || curs_col != col)) set_cell_at_cursor();
+}
+
+void take_cut(int top, int left, int bottom, int right) {
+  free_rgn(cut);
+  cuttop = top;
+  cutleft = left;
+  cutbottom = bottom;
+  cutright = right;
+  cut = t_save_rgn(top, left, bottom, right);
+}
+
+void area() {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  switch (menu_choice(area_menu, "Area:")) {
+    case 0x1B:
+      cancel();
+      break;
+    case 'c':
+      if (get_rgn(&top, &left, &bottom, &right, "Copy", 1)) {
+        cancel();
+        break;
+      }
+      mch();
+      take_cut(top, left, bottom, right);
+      mcs();
+      break;
+    case 'b':
+      if (get_rgn(&top, &left, &bottom, &right, "Blank", 1)) {
+        cancel();
+        break;
+      }
+      chk_new();
+      mch();
+      do_clr_rgn(top, left, bottom, right);
+      mag();
+      mcs();
+      break;
+    case 'y':
+      if (get_rgn(&top, &left, &bottom, &right, "Yank", 1)) {
+        cancel();
+        break;
+      }
+      mch();
+      chk_new();
+      take_cut(top, left, bottom, right);
+      do_clr_rgn(top, left, bottom, right);
+      mag();
+      mcs();
+      break;
+    default:
+      break;
+  }
+  main_putmenu();
+}
+
+void paste_at(int row, int col) {
+  mch();
+  do_clr_rgn(row, col, row + cutbottom - cuttop, col + cutright - cutleft);
+  rest_rgn(cut, row, col);
+  do_new();
+  mag();
+  mcs();
+}
+
+void paste() {
+  if (!cut) {
+    msg("Paste: Nothing in Cut Buffer");
+    main_putmenu();
+    return;
+  }
+  int row = 0, col = 0;
+  switch (menu_choice(paste_menu, "Paste:")) {
+    case 0x1B:
+      cancel();
+      break;
+    case 'a':
+      paste_at(cuttop, cutleft);
+      break;
+    case 'r':
+      if (get_point(&row, &col, "Paste Relative")) {
+        cancel();
+        break;
+      }
+      row -= (cutbottom - cuttop) / 2;
+      col -= (cutright - cutleft) / 2;
+      paste_at(row, col);
+      break;
+    default:
+      break;
+  }
+  main_putmenu();
+}
+
+void xtra() {
+  switch (menu_choice(xtra_menu, "Xtra:")) {
+    case 'c':
+      chk_new();
+      mch();
+      clrlife();
+      mag();
+      mcs();
+      break;
+    case 'p':
+      plot_on = 1 - plot_on;
+      msg("Plotting %s", plot_on ? "ON" : "OFF");
+      break;
+    case 'r':
+      rotate();
+      break;
+    case 's':
+      do_new();
+      swap();
+      break;
+    case 'v':
+      chk_new();
+      vary();
+      break;
+    case 'x':
+      wide(wide_on ? 0 : 1);
+      break;
+    default:
+      break;
+  }
+  main_putmenu();
+}
+
+}  // namespace
+
+void main_scan(uint16_t key) {
+  uint8_t ch = key & 0xFF;
+  if (is_letter(ch)) key = lower(ch);
+
+  switch (key) {
+    case 'a': area(); break;
+    case 'g': go(); break;
+    case 'h': dohelp(); break;
+    case 'p': paste(); break;
+    case 'q': quit(); break;
+    case 'r': read_command(); break;
+    case 's': step(); break;
+    case 't': t_menu(); break;
+    case 'u': undo(); break;
+    case 'w': do_write(); break;
+    case 'x': xtra(); break;
+    case 'z': zoom(zoom_on ? 0 : 1); break;
+    case kEsc: quit(); break;
+    case kEnter: step(); break;
+    case kInsert: toggle_cell(); break;
+    case kDelete: movemag(curs_row - magrows / 2, curs_col - magcols / 2); break;
+    default: move_cursor(key); break;
+  }
+}
+
+void do_new() {
+  newdata = 1;
+  gen = 0;
+  pr_curspos();
+}
+
+void chk_new() {
+  if (!newdata) return;
+  msg("Saving for undo...");
+  free_rgn(old);
+  old = nullptr;
+  mch();
+  old = t_save_rgn(0, 0, liferows - 1, lifecols - 1);
+  mcs();
+  if (!old)
+    msg("Undo save FAILED: out of mem");
+  else
+    msg("");
+  newdata = 0;
+}
+
+void do_go() {
+  mch();
+  msg("Press any key to halt");
+  do_inv_curs(curs_row, curs_col);
+
+  // Where the position line keeps the generation number. In the wide view
+  // the field ends at column 79: one column more would wrap into the universe.
+  bool strip = wide_on && !zoom_on;
+  int row = strip ? 0 : (magtop + magrows + 1) / 2;
+  int col = strip ? lifechrs + 3 : magleft + 6;
+  vid_set_pos(row, col);
+  if (strip)
+    vprintf("%-5u", static_cast<unsigned>(gen));
+  else
+    vprintf("%-6u", static_cast<unsigned>(gen));
+
+  for (;;) {
+    pc::pace_generation(pc::go_speed());
+    if (kb_scan_rdy()) break;
+    dolife();
+    if (zoom_on) fastmag(lifetop, lifeleft, magtop, magleft, magrows, magcols);
+    vid_set_pos(row, col);
+    ++gen;
+    vprintf("%u", static_cast<unsigned>(gen));
+    if (t_on) do_trace();
+    if (m_btn_rdy()) break;
+  }
+
+  do_inv_curs(curs_row, curs_col);
+  msg("");
+  mcs();
+}
+
+}  // namespace brindlex

@@ -1,0 +1,186 @@
+// The program's spine: taking over the screen, the title and its short life,
+// loading the universe saved on the last Quit, the main loop, and Quit.
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/console.h"
+#include "console/menu.h"
+#include "console/message.h"
+#include "files/files.h"
+#include "help/help.h"
+#include "life/life.h"
+#include "life/snapshot.h"
+#include "pc/clock.h"
+#include "pc/dos.h"
+#include "shell/shell.h"
+#include "shell/state_dump.h"
+#include "views/magnifier.h"
+
+namespace brindlex {
+
+namespace {
+
+constexpr const char* kSaveFile = "brindlex.sav";
+constexpr const char* kTitle = "    Brindlex - Version 1.00";
+constexpr const char* kTitleCopyright = "Copyright (c) 2026 The Brindlex authors";
+constexpr int kDemoGenerations = 16;
+constexpr int kDemoPace = 8;  // generations a second, so the title visibly dissolves
+constexpr int kBlinkPasses = 250;
+
+int16_t blink_count = 0;
+
+bool input_pending() { return kb_scan_rdy() != 0 || m_btn_rdy() != 0; }
+
+// The demonstration: the title's own pixels live for a few generations, in
+// place, until a key or a click asks for attention (neither is taken).
+void demonstrate() {
+  for (int i = 0; i < kDemoGenerations; ++i) {
+    if (input_pending()) return;
+    pc::pace_generation(kDemoPace);
+    if (input_pending()) return;
+    dolife();
+  }
+}
+
+[[noreturn]] void run_main_loop() {
+  for (;;) {
+    shortcut = 0;
+    if (kb_scan_rdy()) {
+      uint16_t key = kb_rd_scan();
+      uint8_t ch = key & 0xFF;
+      if (ch >= 'A' && ch <= 'Z') shortcut = 1;
+      main_scan(key);
+    }
+    if (m_btn_rdy()) {
+      int y = 0, x = 0;
+      int button = m_get_btn(&y, &x);
+      shortcut = button == 1 ? 1 : 0;
+      if (!main_mouse(button, y, x)) main_domenu(button, y, x);
+    }
+    do_common();
+  }
+}
+
+}  // namespace
+
+const char* const copyright_notice = "(c) 2026 Brindlex authors";
+
+menu_entry quit_menu[] = {
+    {'y', "Yes", 0, 0, 0},
+    {'n', "No", 0, 0, 0},
+    {'s', "Save", 0, 0, 0},
+    {0x20, "", 0, 0, 0},
+};
+
+void program_main() {
+  register_state_probe();
+
+  oldmode = vid_get_mode();
+  vid_set_mode(6);
+
+  m_init();
+  mch();
+  vid_cls();
+
+  vid_set_pos(6, 8);
+  vputs(kTitle);
+  vid_set_pos(8, 8);
+  vputs(kTitleCopyright);
+
+  inithelp();
+  msg("");
+
+  lifechrs = 50;
+  lifecols = 199;
+
+  bool loaded = false;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (FILE* f = pc::dos::open(kSaveFile, "r")) {
+    if (read_spec(f, &top, &left, &bottom, &right, 1) != -1) {
+      msg("Reading save file...");
+      set_lifeseg(lifeimage);
+      read_rgn(f, top, left, bottom, right);
+      fclose(f);
+      old = save_rgn(top, left, bottom, right);
+      cga_lifeseg();
+      msg("");
+      loaded = old != nullptr;
+    }
+  }
+
+  if (kb_scan_rdy()) vid_cls();
+
+  initlife();
+  initmag();
+  main_putmenu();
+  mag();
+  msg("%s", copyright_notice);
+
+  mcs();
+  demonstrate();
+
+  mch();
+  clrlife();
+  if (loaded) {
+    rest_rgn(old, top, left);
+    // The magnifier was drawn over the title; show it the loaded universe.
+    mag();
+  }
+  mcs();
+
+  run_main_loop();
+}
+
+void do_common() {
+  ++blink_count;
+  if (blink_count % kBlinkPasses == 0) {
+    blink_count = 0;
+    blink_mag();
+  }
+  wait_idle();
+}
+
+void do_putdot(int row, int col, int value) {
+  if (!mag_shown()) return;
+  putdot(row - lifetop + magtop, col - lifeleft + magleft, value);
+  if (row == curs_row && col == curs_col) cursdot(row - lifetop + magtop, col - lifeleft + magleft);
+}
+
+void quit() {
+  uint16_t choice = menu_get(quit_menu, "Quit?") & 0xFF;
+  if (choice >= 'A' && choice <= 'Z') choice += 'a' - 'A';
+
+  // Saving needs the pattern-file writer; until it writes real files, Save
+  // keeps the program running rather than end it with the universe unsaved.
+  if (choice == 's' && !save_file_supported()) choice = 'n';
+
+  if (choice == 's') {
+    msg("Quit: Saving...");
+    FILE* f = pc::dos::open(kSaveFile, "w");
+    bool saved = false;
+    if (f) {
+      write_rgn(f, 0, 0, liferows - 1, lifecols - 1);
+      saved = fclose(f) == 0;
+    }
+    if (!saved) {
+      // Ending now would lose the universe: stay, as after No.
+      msg("Quit Save FAILED");
+      main_putmenu();
+      return;
+    }
+    msg("");
+    choice = 'y';
+  }
+
+  if (choice == 'y') {
+    msg("Quit - Yes");
+    if (oldmode != 6) vid_set_mode(oldmode);
+    vid_set_pos(0, 0);
+    std::exit(0);
+  }
+
+  msg("Quit - No");
+  main_putmenu();
+}
+
+}  // namespace brindlex
