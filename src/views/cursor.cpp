@@ -1,0 +1,170 @@
+// The cursor keys and what they do to the cursor and the magnified window, the
+// position line with the generation count, and the crosshair that region
+// selection draws through a cell of the universe picture.
+#include "views/cursor.h"
+
+#include "console/console.h"
+#include "life/cells.h"
+#include "life/life.h"
+#include "shell/shell.h"
+#include "views/magnifier.h"
+
+namespace brindlex {
+
+int16_t xh_r = -1, xh_c = 0;
+
+namespace {
+
+enum : uint16_t {
+  kLeft = 0x4B00,
+  kRight = 0x4D00,
+  kUp = 0x4800,
+  kDown = 0x5000,
+  kPad4 = 0x4B34,
+  kPad6 = 0x4D36,
+  kPad8 = 0x4838,
+  kPad2 = 0x5032,
+  kHome = 0x4700,
+  kEnd = 0x4F00,
+  kPgUp = 0x4900,
+  kPgDn = 0x5100,
+  kPad7 = 0x4737,
+  kPad1 = 0x4F31,
+  kPad9 = 0x4939,
+  kPad3 = 0x5133,
+  kPad5 = 0x4C35,
+  kCtrlHome = 0x7700,
+  kCtrlPgUp = 0x8400,
+  kCtrlEnd = 0x7500,
+  kCtrlPgDn = 0x7600,
+  kCtrlLeft = 0x7300,
+};
+
+// Moves the cursor mark with the cursor and reprints the position.
+void step_cursor(int drow, int dcol) {
+  mch();
+  do_inv_curs(curs_row, curs_col);
+  curs_row = int16_t(curs_row + drow);
+  curs_col = int16_t(curs_col + dcol);
+  do_inv_curs(curs_row, curs_col);
+  pr_curspos();
+  mcs();
+}
+
+// An arrow or a ten-step: the window scrolls first when the target lies
+// beyond the window's edge in the direction of the move, and the cursor then
+// follows only to a target inside the scrolled window.
+int move_col(int n, void (*toggle)()) {
+  int moved = 0;
+  if (n < 0 ? curs_col + n < lifeleft : curs_col + n >= lifeleft + magcols) {
+    curs_movemag(lifetop, lifeleft + n, toggle);
+    moved = 1;
+  }
+  if (n < 0 ? curs_col + n >= lifeleft : curs_col + n < lifeleft + magcols) step_cursor(0, n);
+  return moved;
+}
+
+int move_row(int n, void (*toggle)()) {
+  int moved = 0;
+  if (n < 0 ? curs_row + n < lifetop : curs_row + n >= lifetop + magrows) {
+    curs_movemag(lifetop + n, lifeleft, toggle);
+    moved = 1;
+  }
+  if (n < 0 ? curs_row + n >= lifetop : curs_row + n < lifetop + magrows) step_cursor(n, 0);
+  return moved;
+}
+
+int centre_on(int row, int col, void (*toggle)()) {
+  curs_movemag(row - magrows / 2, col - magcols / 2, toggle);
+  return 1;
+}
+
+}  // namespace
+
+void curs_movemag(int top, int left, void (*toggle)()) {
+  if (toggle) toggle();
+  movemag(top, left);
+  if (toggle) toggle();
+}
+
+int kb_moves(uint16_t key, void (*toggle)()) {
+  const int rows = liferows, cols = lifecols;
+  switch (key) {
+    case kLeft: return move_col(-1, toggle);
+    case kRight: return move_col(1, toggle);
+    case kUp: return move_row(-1, toggle);
+    case kDown: return move_row(1, toggle);
+    case kPad4: return move_col(-10, toggle);
+    case kPad6: return move_col(10, toggle);
+    case kPad8: return move_row(-10, toggle);
+    case kPad2: return move_row(10, toggle);
+    case kHome: curs_movemag(lifetop, lifeleft - 10, toggle); return 1;
+    case kEnd: curs_movemag(lifetop, lifeleft + 10, toggle); return 1;
+    case kPgUp: curs_movemag(lifetop - 10, lifeleft, toggle); return 1;
+    case kPgDn: curs_movemag(lifetop + 10, lifeleft, toggle); return 1;
+    case kPad7: curs_movemag(lifetop, lifeleft - 1, toggle); return 1;
+    case kPad1: curs_movemag(lifetop, lifeleft + 1, toggle); return 1;
+    case kPad9: curs_movemag(lifetop - 1, lifeleft, toggle); return 1;
+    case kPad3: curs_movemag(lifetop + 1, lifeleft, toggle); return 1;
+    case kPad5:
+      step_cursor(lifetop + magrows / 2 - curs_row, lifeleft + magcols / 2 - curs_col);
+      return 0;
+    case kCtrlHome: return centre_on(rows / 4, cols / 4, toggle);
+    case kCtrlPgUp: return centre_on(rows / 4, 3 * (cols / 4), toggle);
+    case kCtrlEnd: return centre_on(3 * (rows / 4), cols / 4, toggle);
+    case kCtrlPgDn: return centre_on(3 * (rows / 4), 3 * (cols / 4), toggle);
+    case kCtrlLeft: return centre_on(rows / 2, cols / 2, toggle);
+    default: return 0;
+  }
+}
+
+void do_inv_curs(int row, int col) {
+  if (mag_shown()) cursdot(magtop + row - lifetop, magleft + col - lifeleft);
+}
+
+void pr_curspos() {
+  mch();
+  if (mag_shown()) {
+    vid_set_pos((magtop + magrows + 1) / 2, magleft + 1);
+    vprintf("Gen: %-6u    Curs: %3d, %-3d", unsigned(gen), int(curs_row), int(curs_col));
+  } else {
+    // Five digits hold every count; a sixth place would put the line's last
+    // blank past column 79, where the teletype wraps it onto universe row 0.
+    vid_set_pos(0, lifechrs);
+    vprintf("G: %-5u", unsigned(gen));
+  }
+  mcs();
+}
+
+void xhair(int row, int col) {
+  if (zoom_on) return;
+  bool had = xh_r != -1;
+  if (had && row == xh_r && col == xh_c) return;
+  mch();
+  if (col != xh_c || !had) {
+    if (had) invcol(0, xh_c, liferows);
+    xh_c = int16_t(col);
+    invcol(0, xh_c, liferows);
+  }
+  if (row != xh_r || !had) {
+    if (had) invrow(xh_r, 0, lifecols);
+    xh_r = int16_t(row);
+    invrow(xh_r, 0, lifecols);
+  }
+  mcs();
+}
+
+void xhair_inv() {
+  if (xh_r == -1) return;
+  mch();
+  invrow(xh_r, 0, lifecols);
+  invcol(0, xh_c, liferows);
+  mcs();
+}
+
+void xhair_off() {
+  xhair_inv();
+  xh_r = -1;
+}
+
+}  // namespace brindlex
