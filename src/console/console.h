@@ -20,6 +20,9 @@ void vputc(int ch);
 void vputs(const char* s);
 void vprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void vformat(const char* fmt, va_list args);
+// Formats into the same 512-byte buffer without printing it, for output that
+// has to be measured first (the message line); the text is cut at 511.
+const char* vformat_text(const char* fmt, va_list args);
 
 constexpr int kFormatBuffer = 512;
 
