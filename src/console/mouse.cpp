@@ -1,9 +1,9 @@
 // Mouse services over the driver (interrupt 33h): presence, pointer visibility
 // and shape, and the press counters turned into one pending press at a time.
 // Every routine is inert while m_off is 1, so the program runs without a mouse.
-#include "console/console.h"
-
 #include "pc/mouse.h"
+
+#include "console/console.h"
 
 namespace brindlex {
 
@@ -13,6 +13,7 @@ uint16_t m_btn_no = 0, m_btn_row = 0, m_btn_col = 0;
 
 // 16 screen-mask (AND) words, then 16 cursor-mask (XOR) words; bit 15 is the
 // leftmost pixel and the hot spot is the top-left pixel.
+// clang-format off
 const uint16_t arrow_shape[32] = {
     0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F,
     0x003F, 0x001F, 0x01FF, 0x10FF, 0x30FF, 0xF87F, 0xF87F, 0xFC3F,
@@ -33,6 +34,8 @@ const uint16_t qarrow_shape[32] = {
     0x0000, 0x403C, 0x6066, 0x700C, 0x7818, 0x7C00, 0x7E18, 0x7F00,
     0x7F80, 0x7FC0, 0x7C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0180,
 };
+
+// clang-format on
 
 void m_init() {
   if (pc::mouse::vector_offset() == 0 && pc::mouse::vector_segment() == 0) {
