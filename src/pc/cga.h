@@ -35,6 +35,9 @@ void draw_glyph(int row, int col, uint8_t ch, uint8_t colour = 1);
 // glyph it shows, ' ' for an empty cell, -1 for a cell that is no glyph.
 int decode_cell(int row, int col);
 
-void reset();  // power-on state (tests)
+// Power-on state of the whole emulated PC (tests): display memory and mode 3,
+// the firmware's cursor and key queue, the mouse driver, the clock, the beeps.
+void reset();
+void reset_display();  // the adapter alone: mode 3, a cleared screen
 
 }  // namespace pc

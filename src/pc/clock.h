@@ -28,6 +28,8 @@ int go_speed();
 
 uint64_t frames();   // frame boundaries passed since start
 
+void reset_clock();  // power-on state (tests): no frame yet, no pace schedule, speed 60
+
 }  // namespace pc
 
 #include <stdexcept>

@@ -24,6 +24,10 @@ const uint16_t* shape();       // 16 AND words, then 16 XOR words
 int x();                       // pixel 0..639
 int y();                       // pixel 0..199
 uint64_t presses_taken();      // press counts handed out by press_info
+bool press_pending();          // a press counted that press_info has not handed out
+int hot_x();                   // the hot spot set with the shape
+int hot_y();
+bool installed();              // false after install(false)
 
 // The hardware side, fed by the front ends.
 void install(bool present);    // present = false: vector zero, reset fails

@@ -1,0 +1,61 @@
+// Hosts without a real world: virtual time that idle waits, frame waits and
+// pacing waits move on, and a stall guard that turns a wait for input nobody
+// gives into pc::Stall. The null host is one; QueueHost feeds queued events.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+#include "host/host.h"
+
+namespace host {
+
+class VirtualHost : public Host {
+ public:
+  void present() override { ++presents; }
+  void poll() override;
+  uint64_t now_us() override { return now; }
+  void idle() override { now += 1000; }
+  void wait_frame() override;
+  void wait_until(uint64_t us) override;
+  void beep() override { ++beeps; }
+
+  void reset();  // time 0, counters 0
+
+  uint64_t now = 0;
+  uint64_t presents = 0, polls = 0, beeps = 0;
+
+ protected:
+  // Counts a poll that finds neither a key in the queue nor a press pending;
+  // throws pc::Stall after pc::kStallPolls of them in a row.
+  void guard_stall();
+
+ private:
+  int quiet_polls_ = 0;
+};
+
+// The host used while none is installed.
+VirtualHost& null_host();
+
+// Each poll runs the next queued action (one a poll), so a routine meets the
+// events in order, one each time it asks for input.
+class QueueHost : public VirtualHost {
+ public:
+  void poll() override;
+  void reset();  // no actions, time 0, counters 0
+
+  void then(std::function<void()> action);
+  void key(uint16_t code);
+  void move(int x, int y);
+  void down(int button);
+  void up(int button);
+  void click(int button, int x, int y);  // move, press, release: three actions
+  void pause(int polls);                 // polls that bring nothing
+
+  size_t pending() const { return actions_.size(); }
+
+ private:
+  std::deque<std::function<void()>> actions_;
+};
+
+}  // namespace host

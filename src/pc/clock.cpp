@@ -1,0 +1,98 @@
+// Time on the emulated PC, all of it read from the host: frame boundaries at
+// 60 a second (each presents the screen once), the idle wait, the vertical
+// retrace and the pace of Go.
+#include "pc/clock.h"
+
+#include <algorithm>
+
+#include "host/host.h"
+#include "pc/bios.h"
+#include "pc/mouse.h"
+
+namespace pc {
+namespace {
+
+constexpr uint64_t kSecondUs = 1000000;
+// How long a pacing wait sleeps before it looks for input again.
+constexpr uint64_t kPaceSliceUs = 1000;
+
+host::Host* g_host = nullptr;  // whose clock the frame count follows
+uint64_t g_frame = 0;          // the host's frame number at the last present
+uint64_t g_frames = 0;
+
+int g_go_speed = 60;
+int g_pace_speed = 0;          // the speed the schedule was started for; 0: none
+uint64_t g_pace_start = 0, g_paced = 0;
+
+uint64_t frame_of(uint64_t us) { return us * kFramesPerSecond / kSecondUs; }
+
+bool input_pending() { return bios::queued_keys() > 0 || mouse::press_pending(); }
+
+}  // namespace
+
+void service() {
+  host::Host& h = host::current();
+  uint64_t frame = frame_of(h.now_us());
+  // A new front end, or one whose clock started again, starts the count anew.
+  if (&h != g_host || frame < g_frame) {
+    g_host = &h;
+    g_frame = frame;
+    return;
+  }
+  if (frame == g_frame) return;
+  g_frames += frame - g_frame;
+  g_frame = frame;
+  h.present();
+}
+
+void idle() { host::current().idle(); }
+
+void wait_retrace() {
+  host::current().wait_frame();
+  service();
+}
+
+// Deadlines are counted from the start of the schedule, so that 60 a second
+// stays exactly one generation a frame. The wait sleeps in slices and polls
+// between them, so a key or a press ends it within a slice.
+void pace_generation(int per_second) {
+  if (per_second <= 0) return;
+  host::Host& h = host::current();
+  uint64_t now = h.now_us();
+  if (per_second != g_pace_speed) {
+    g_pace_speed = per_second;
+    g_pace_start = now;
+    g_paced = 0;
+  }
+  uint64_t deadline = g_pace_start + (g_paced + 1) * kSecondUs / per_second;
+  if (now > deadline + kSecondUs / per_second) {
+    // Far behind (the program was busy elsewhere): start again from now.
+    g_pace_start = now;
+    g_paced = 0;
+    deadline = now + kSecondUs / per_second;
+  }
+  ++g_paced;
+  for (;;) {
+    h.poll();
+    if (input_pending()) return;
+    now = h.now_us();
+    if (now >= deadline) return;
+    h.wait_until(std::min(deadline, now + kPaceSliceUs));
+    service();
+  }
+}
+
+void set_go_speed(int per_second) { g_go_speed = per_second; }
+int go_speed() { return g_go_speed; }
+
+uint64_t frames() { return g_frames; }
+
+void reset_clock() {
+  g_host = nullptr;
+  g_frame = g_frames = 0;
+  g_go_speed = 60;
+  g_pace_speed = 0;
+  g_pace_start = g_paced = 0;
+}
+
+}  // namespace pc
