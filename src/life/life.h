@@ -24,9 +24,13 @@ void cga_lifeseg();
 bool lifeseg_is_screen();
 uint8_t* lifeimage_base();           // lifeimage rounded up to 16 bytes
 
+// lifeseg, pointed at display memory if nothing has named an image yet.
+uint8_t* universe_image();
+
 void initlife();
 void clrlife();
 void dolife();            // the word-parallel engine
 void dolife_reference();  // one table lookup per cell: the oracle and the baseline
+void copy_back();         // the last step of both: change := pending, changed rows into the image
 
 }  // namespace brindlex

@@ -1,0 +1,123 @@
+// Region snapshots: taking (with the trace history as the memory reserve),
+// restoring in four turns with clipping, releasing, and clearing a clipped
+// rectangle; and the command level's snapshot slots.
+#include "life/snapshot.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "life/cells.h"
+#include "life/heap.h"
+#include "life/life.h"
+#include "trace/trace.h"
+
+namespace brindlex {
+
+rgn_row* old = nullptr;
+uint16_t newdata = 1;
+rgn_row* cut = nullptr;
+int16_t cuttop = 0, cutleft = 0, cutbottom = 0, cutright = 0;
+
+uint8_t row_buf[40];
+// One record per pixel row (the border rows included, since a rectangle may
+// reach them) plus the end record.
+rgn_row sv_buf[201];
+
+namespace {
+
+// With give_way, a failed allocation first asks the trace history to drop its
+// oldest entry and tries again while there was one.
+void* alloc(size_t bytes, bool give_way) {
+  for (;;) {
+    void* block = heap_alloc(bytes);
+    if (block != nullptr || !give_way || t_free() != 0) return block;
+  }
+}
+
+rgn_row* take(int top, int left, int bottom, int right, bool give_way) {
+  int records = 0;
+  auto release = [&] {
+    for (int i = 0; i < records; ++i) heap_free(sv_buf[i].cells);
+  };
+  for (int r = top; r <= bottom; ++r) {
+    int first = 0;
+    const int n = getrow(r, left, right - left + 1, row_buf, &first);
+    if (n == 0) continue;
+    const int bytes = (n + 7) / 8;
+    auto* cells = static_cast<uint8_t*>(alloc(bytes, give_way));
+    if (cells == nullptr) {
+      release();
+      return nullptr;
+    }
+    std::memcpy(cells, row_buf, bytes);
+    sv_buf[records++] = rgn_row{static_cast<int16_t>(r - top), static_cast<int16_t>(first - left),
+                                static_cast<int16_t>(n), cells};
+  }
+  sv_buf[records] = rgn_row{0, 0, 0, nullptr};
+  auto* snap = static_cast<rgn_row*>(alloc((records + 1) * sizeof(rgn_row), give_way));
+  if (snap == nullptr) {
+    release();
+    return nullptr;
+  }
+  std::memcpy(static_cast<void*>(snap), sv_buf, (records + 1) * sizeof(rgn_row));
+  return snap;
+}
+
+}  // namespace
+
+rgn_row* save_rgn(int top, int left, int bottom, int right) {
+  return take(top, left, bottom, right, false);
+}
+
+rgn_row* t_save_rgn(int top, int left, int bottom, int right) {
+  return take(top, left, bottom, right, true);
+}
+
+int rest_rgn(rgn_row* snap, int top, int left) { return rot_rest_rgn(snap, top, left, 0, 0, 0); }
+
+int rot_rest_rgn(rgn_row* snap, int top, int left, int bottom, int right, int turn) {
+  if (snap == nullptr) return -1;
+  const int h = bottom - top, w = right - left;
+  for (const rgn_row* rec = snap; rec->ncells != 0; ++rec) {
+    const int r = rec->r_off;
+    for (int k = 0; k < rec->ncells; ++k) {
+      const int c = rec->c_off + k;
+      const int state = rec->cells[k >> 3] >> (7 - (k & 7)) & 1;
+      int dr, dc;
+      switch (turn & 3) {
+        case 0:
+          dr = top + r, dc = left + c;
+          break;
+        case 1:
+          dr = top + c, dc = left + h - r;
+          break;
+        case 2:
+          dr = bottom - r, dc = right - c;
+          break;
+        default:
+          dr = top + w - c, dc = left + r;
+          break;
+      }
+      if (dr < 0 || dr >= liferows || dc < 0 || dc >= lifecols) continue;
+      putlife(dr, dc, state);
+    }
+  }
+  return 0;
+}
+
+int free_rgn(rgn_row* snap) {
+  if (snap == nullptr) return -1;
+  for (rgn_row* rec = snap; rec->ncells != 0; ++rec) heap_free(rec->cells);
+  heap_free(snap);
+  return 0;
+}
+
+void do_clr_rgn(int top, int left, int bottom, int right) {
+  if (bottom > liferows - 1) bottom = liferows - 1;
+  if (right > lifecols - 1) right = lifecols - 1;
+  if (top < 0) top = 0;
+  if (left < 0) left = 0;
+  if (bottom >= top && right >= left) clrrgn(top, left, bottom - top + 1, right - left + 1);
+}
+
+}  // namespace brindlex

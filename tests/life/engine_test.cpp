@@ -1,0 +1,278 @@
+// The generation engines: the word-parallel engine against the per-cell
+// reference on random soups, the dead frame, initlife on drawn text, and the
+// row selection that lets still and empty universes cost nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "life/cells.h"
+#include "life/life.h"
+#include "pc/cga.h"
+#include "universe_support.h"
+
+namespace brindlex {
+namespace {
+
+using testing::Geometry;
+using testing::kNormal;
+using testing::kWide;
+using testing::OffscreenUniverse;
+using testing::UniverseState;
+
+using Engine = void (*)();
+
+TEST(LifeRule, HoldsB3S23OverTheNineBitNeighbourhood) {
+  for (int i = 0; i < 512; ++i) {
+    const int neighbours = __builtin_popcount(i & ~8);
+    const bool live = i & 8;
+    const bool next = neighbours == 3 || (live && neighbours == 2);
+    EXPECT_EQ(liferule[i], next ? 0x80 : 0x00) << "index " << i;
+  }
+}
+
+struct SoupCase {
+  Geometry geometry;
+  int percent;
+};
+
+class EngineOracle : public ::testing::TestWithParam<SoupCase> {};
+
+// Image bytes are random junk everywhere (non-cell pixels, the magnifier area
+// right of the universe, the border column, the border rows) before initlife,
+// so both engines also see whatever initlife leaves behind. Every 7th
+// generation a few cells are written by hand, most of them into quiet rows.
+TEST_P(EngineOracle, FastEngineMatchesTheReferenceBitForBit) {
+  const SoupCase& sc = GetParam();
+  set_lifeseg(lifeimage);
+  testing::use_geometry(sc.geometry);
+  std::mt19937 rng(1234 + sc.percent);
+  std::uniform_int_distribution<int> byte(0, 255), pct(0, 99);
+  uint8_t* img = universe_image();
+  for (int i = 0; i < 16384; ++i) img[i] = static_cast<uint8_t>(byte(rng) & 0xAA);
+  for (int y = 0; y < 200; ++y)
+    for (int c = 0; c < 4 * lifechrs; ++c)
+      if (pct(rng) < sc.percent) img[life_row_offset(y) + (c >> 2)] |= 0x40 >> 2 * (c & 3);
+  for (int y = 0; y < 200; ++y)
+    for (int k = lifechrs; k < 80; ++k) img[life_row_offset(y) + k] = static_cast<uint8_t>(byte(rng));
+  initlife();
+
+  const uint64_t generations_before = generations;
+  UniverseState fast, reference;
+  fast.take();
+  reference.take();
+  std::uniform_int_distribution<int> row(0, liferows - 1), col(0, lifecols - 1);
+  for (int gen = 1; gen <= 300; ++gen) {
+    if (gen % 7 == 0) {
+      std::vector<std::array<int, 3>> edits;
+      for (int i = 0; i < 6; ++i) edits.push_back({row(rng), col(rng), byte(rng) & 1});
+      for (UniverseState* s : {&fast, &reference}) {
+        s->put();
+        for (auto [r, c, v] : edits) putlife(r, c, v);
+        s->take();
+      }
+    }
+    fast.put();
+    dolife();
+    fast.take();
+    reference.put();
+    dolife_reference();
+    reference.take();
+    for (int i = 0; i < 16384; ++i) {
+      ASSERT_EQ(fast.image[i], reference.image[i])
+          << "image byte " << std::hex << i << std::dec << " after generation " << gen;
+      ASSERT_EQ(fast.shadow[i], reference.shadow[i])
+          << "result byte " << std::hex << i << std::dec << " after generation " << gen;
+    }
+  }
+  EXPECT_EQ(generations - generations_before, 600u);  // both kinds count
+}
+
+INSTANTIATE_TEST_SUITE_P(Soups, EngineOracle,
+                         ::testing::Values(SoupCase{kNormal, 5}, SoupCase{kNormal, 20},
+                                           SoupCase{kNormal, 35}, SoupCase{kNormal, 60},
+                                           SoupCase{kWide, 5}, SoupCase{kWide, 20},
+                                           SoupCase{kWide, 35}, SoupCase{kWide, 60}),
+                         [](const auto& info) {
+                           return std::string(info.param.geometry.name) + "_" +
+                                  std::to_string(info.param.percent);
+                         });
+
+struct FrameCase {
+  Geometry geometry;
+  const char* engine_name;
+  Engine engine;
+};
+
+class Frame : public ::testing::TestWithParam<FrameCase> {
+ protected:
+  void SetUp() override {
+    set_lifeseg(lifeimage);
+    testing::use_geometry(GetParam().geometry);
+    clrlife();
+  }
+  void step() { GetParam().engine(); }
+  std::vector<std::pair<int, int>> live() { return testing::live_cells(liferows, lifecols); }
+};
+
+TEST_P(Frame, BlocksInTheCornersAreStable) {
+  const int br = liferows - 2, bc = lifecols - 2;
+  std::vector<std::pair<int, int>> cells;
+  for (auto [r, c] : {std::pair{0, 0}, {0, bc}, {br, 0}, {br, bc}})
+    for (int dr = 0; dr < 2; ++dr)
+      for (int dc = 0; dc < 2; ++dc) cells.emplace_back(r + dr, c + dc);
+  for (auto [r, c] : cells) putlife(r, c, 1);
+  std::sort(cells.begin(), cells.end());
+  for (int gen = 0; gen < 3; ++gen) {
+    step();
+    EXPECT_EQ(live(), cells) << "generation " << gen + 1;
+  }
+}
+
+// A blinker lying along an edge would need a cell in the frame to turn: it
+// becomes a domino, which dies in the second generation.
+TEST_P(Frame, BlinkersAlongTheEdgesBecomeDominoesAndDie) {
+  const int last_row = liferows - 1, last_col = lifecols - 1;
+  struct Edge {
+    const char* name;
+    std::vector<std::pair<int, int>> blinker, domino;
+  };
+  const std::vector<Edge> edges = {
+      {"row 0", {{0, 99}, {0, 100}, {0, 101}}, {{0, 100}, {1, 100}}},
+      {"last row", {{last_row, 49}, {last_row, 50}, {last_row, 51}},
+       {{last_row - 1, 50}, {last_row, 50}}},
+      {"column 0", {{49, 0}, {50, 0}, {51, 0}}, {{50, 0}, {50, 1}}},
+      {"last column", {{149, last_col}, {150, last_col}, {151, last_col}},
+       {{150, last_col - 1}, {150, last_col}}},
+  };
+  for (const Edge& e : edges) {
+    clrlife();
+    for (auto [r, c] : e.blinker) putlife(r, c, 1);
+    step();
+    EXPECT_EQ(live(), e.domino) << e.name;
+    step();
+    EXPECT_TRUE(live().empty()) << e.name;
+    // Nothing was ever born in the frame.
+    for (int y : {0, 199})
+      for (int k = 0; k < lifechrs; ++k) EXPECT_EQ(testing::image_row(y)[k], 0) << e.name;
+    for (int y = 1; y <= 198; ++y)
+      EXPECT_EQ(testing::image_row(y)[lifechrs - 1] & 1, 0) << e.name << " pixel row " << y;
+  }
+}
+
+// Sentinels in the result bytes of every record show what an engine writes.
+TEST_P(Frame, AnEmptyUniverseComputesNothingAndWritesNothing) {
+  for (int y = 0; y < 200; ++y) std::memset(result + life_row_offset(y), 0xE7, 78);
+  UniverseState before;
+  before.take();
+  step();
+  UniverseState after;
+  after.take();
+  EXPECT_TRUE(before.image == after.image);
+  EXPECT_TRUE(before.shadow == after.shadow);
+}
+
+TEST_P(Frame, OnlyRowsWithinOneRowOfAChangeAreComputed) {
+  for (int c = 30; c < 33; ++c) putlife(100, c, 1);  // a blinker on pixel row 101
+  for (int y = 0; y < 200; ++y) std::memset(result + life_row_offset(y), 0xE7, 78);
+  step();
+  for (int y = 1; y <= 198; ++y) {
+    const bool computed = y >= 100 && y <= 102;
+    const uint8_t* rec = result + life_row_offset(y);
+    EXPECT_EQ(rec[0] == 0xE7, !computed) << "pixel row " << y;
+    // Bytes lifechrs to 77 carry nothing: no engine writes them.
+    EXPECT_EQ(rec[lifechrs], 0xE7) << "pixel row " << y;
+    EXPECT_EQ(rec[77], 0xE7) << "pixel row " << y;
+  }
+  EXPECT_NE(testing::pending_flag(101), 0);
+}
+
+TEST_P(Frame, ACellWrittenIntoAStillRegionIsSeenByTheNextGeneration) {
+  for (auto [r, c] : {std::pair{40, 40}, {40, 41}, {41, 40}, {41, 41}}) putlife(r, c, 1);
+  step();
+  step();
+  for (int y = 0; y < 200; ++y) ASSERT_EQ(testing::change_flag(y), 0) << "pixel row " << y;
+  putlife(42, 40, 1);  // (41, 40) now has four neighbours
+  step();
+  EXPECT_EQ(getlife(41, 40), 0);
+  EXPECT_EQ(getlife(42, 40), -1);
+  EXPECT_EQ(getlife(42, 41), -1);  // born of (41, 40), (41, 41), (42, 40)
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothEngines, Frame,
+    ::testing::Values(FrameCase{kNormal, "fast", dolife}, FrameCase{kWide, "fast", dolife},
+                      FrameCase{kNormal, "reference", dolife_reference},
+                      FrameCase{kWide, "reference", dolife_reference}),
+    [](const auto& info) {
+      return std::string(info.param.engine_name) + "_" + info.param.geometry.name;
+    });
+
+TEST(Initlife, DrawnTextBecomesCellsOnOddPixelColumns) {
+  cga_lifeseg();
+  ASSERT_TRUE(lifeseg_is_screen());
+  testing::use_geometry(kNormal);
+  uint8_t* vram = pc::vram();
+  std::mt19937 rng(7);
+  for (int i = 0; i < 16384; ++i) result[i] = static_cast<uint8_t>(rng());
+  const std::string title = "Brindlex";
+  for (size_t i = 0; i < title.size(); ++i) pc::draw_glyph(0, 20 + int(i), title[i]);  // crosses row 0
+  for (size_t i = 0; i < title.size(); ++i) pc::draw_glyph(12, 44 + int(i), title[i]);  // across 400
+  std::vector<uint8_t> drawn(vram, vram + 16384);
+  initlife();
+  for (int y = 0; y < 200; ++y) {
+    const int off = life_row_offset(y);
+    uint8_t live = 0;
+    for (int k = 0; k < 80; ++k) {
+      uint8_t expect = drawn[off + k];
+      if (k < 50) expect &= 0x55;
+      if (k < 50 && (y == 0 || y == 199)) expect = 0;
+      EXPECT_EQ(vram[off + k], expect) << "pixel row " << y << " byte " << k;
+      if (k < 50) {
+        live |= drawn[off + k] & 0x55;
+        EXPECT_EQ(result[off + k], 0);
+      }
+    }
+    // The flags come from the masked contents, border rows included.
+    EXPECT_EQ(result[off + kChangeFlag], live) << "pixel row " << y;
+    EXPECT_EQ(result[off + kPendingFlag], live) << "pixel row " << y;
+  }
+}
+
+TEST(Clrlife, ClearsTheUniverseFlagsAndNextStatesOnly) {
+  set_lifeseg(lifeimage);
+  testing::use_geometry(kWide);
+  uint8_t* img = universe_image();
+  for (int i = 0; i < 16384; ++i) img[i] = result[i] = 0xFF;
+  clrlife();
+  for (int y = 0; y < 200; ++y) {
+    const int off = life_row_offset(y);
+    for (int k = 0; k < 80; ++k) EXPECT_EQ(img[off + k], k < 72 ? 0 : 0xFF);
+    for (int k = 0; k < 78; ++k) EXPECT_EQ(result[off + k], k < 72 ? 0 : 0xFF);
+    EXPECT_EQ(result[off + kChangeFlag], 0);
+    EXPECT_EQ(result[off + kPendingFlag], 0);
+  }
+}
+
+TEST(Lifeseg, RoundsUpToSixteenBytesAndNamesWhichImage) {
+  EXPECT_TRUE(lifeseg_is_screen());
+  uint8_t* base = lifeimage_base();
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(base) % 16, 0u);
+  EXPECT_GE(base, lifeimage);
+  EXPECT_LT(base, lifeimage + 16);
+  set_lifeseg(lifeimage + 1);
+  EXPECT_EQ(lifeseg, base + 16);
+  set_lifeseg(base);
+  EXPECT_EQ(lifeseg, base);
+  EXPECT_FALSE(lifeseg_is_screen());
+  cga_lifeseg();
+  EXPECT_EQ(lifeseg, pc::vram());
+}
+
+}  // namespace
+}  // namespace brindlex

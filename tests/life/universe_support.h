@@ -1,0 +1,65 @@
+// Test helpers for the universe: a fixture that puts the universe into the
+// off-screen image in either geometry, and a way to keep a whole universe state
+// (image and shadow buffer) aside so two engines can run side by side.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "life/life.h"
+
+namespace brindlex::testing {
+
+struct Geometry {
+  const char* name;
+  uint16_t chrs, cols;
+};
+inline constexpr Geometry kNormal{"normal", 50, 199};
+inline constexpr Geometry kWide{"wide", 72, 287};
+
+inline void use_geometry(const Geometry& g) {
+  lifechrs = g.chrs;
+  lifecols = g.cols;
+}
+
+inline uint8_t* image_row(int pixel_row) { return universe_image() + life_row_offset(pixel_row); }
+inline uint8_t change_flag(int pixel_row) { return result[life_row_offset(pixel_row) + kChangeFlag]; }
+inline uint8_t pending_flag(int pixel_row) {
+  return result[life_row_offset(pixel_row) + kPendingFlag];
+}
+
+struct UniverseState {
+  std::vector<uint8_t> image, shadow;
+  void take() {
+    image.assign(universe_image(), universe_image() + 16384);
+    shadow.assign(result, result + 16384);
+  }
+  void put() const {
+    std::memcpy(universe_image(), image.data(), 16384);
+    std::memcpy(result, shadow.data(), 16384);
+  }
+};
+
+// The live cells of the universe proper as (row, col) pairs, row-major.
+inline std::vector<std::pair<int, int>> live_cells(int rows, int cols) {
+  std::vector<std::pair<int, int>> cells;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      const uint8_t byte = image_row(r + 1)[c >> 2];
+      if (byte & (0x40 >> 2 * (c & 3))) cells.emplace_back(r, c);
+    }
+  return cells;
+}
+
+class OffscreenUniverse : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    set_lifeseg(lifeimage);
+    use_geometry(kNormal);
+    clrlife();
+  }
+};
+
+}  // namespace brindlex::testing
