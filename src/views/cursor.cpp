@@ -74,11 +74,6 @@ int move_row(int n, void (*toggle)()) {
   return moved;
 }
 
-int centre_on(int row, int col, void (*toggle)()) {
-  curs_movemag(row - magrows / 2, col - magcols / 2, toggle);
-  return 1;
-}
-
 }  // namespace
 
 void curs_movemag(int top, int left, void (*toggle)()) {
@@ -88,34 +83,49 @@ void curs_movemag(int top, int left, void (*toggle)()) {
 }
 
 int kb_moves(uint16_t key, void (*toggle)()) {
-  const int rows = liferows, cols = lifecols;
-  switch (key) {
-    case kLeft: return move_col(-1, toggle);
-    case kRight: return move_col(1, toggle);
-    case kUp: return move_row(-1, toggle);
-    case kDown: return move_row(1, toggle);
-    case kPad4: return move_col(-10, toggle);
-    case kPad6: return move_col(10, toggle);
-    case kPad8: return move_row(-10, toggle);
-    case kPad2: return move_row(10, toggle);
-    case kHome: curs_movemag(lifetop, lifeleft - 10, toggle); return 1;
-    case kEnd: curs_movemag(lifetop, lifeleft + 10, toggle); return 1;
-    case kPgUp: curs_movemag(lifetop - 10, lifeleft, toggle); return 1;
-    case kPgDn: curs_movemag(lifetop + 10, lifeleft, toggle); return 1;
-    case kPad7: curs_movemag(lifetop, lifeleft - 1, toggle); return 1;
-    case kPad1: curs_movemag(lifetop, lifeleft + 1, toggle); return 1;
-    case kPad9: curs_movemag(lifetop - 1, lifeleft, toggle); return 1;
-    case kPad3: curs_movemag(lifetop + 1, lifeleft, toggle); return 1;
-    case kPad5:
-      step_cursor(lifetop + magrows / 2 - curs_row, lifeleft + magcols / 2 - curs_col);
-      return 0;
-    case kCtrlHome: return centre_on(rows / 4, cols / 4, toggle);
-    case kCtrlPgUp: return centre_on(rows / 4, 3 * (cols / 4), toggle);
-    case kCtrlEnd: return centre_on(3 * (rows / 4), cols / 4, toggle);
-    case kCtrlPgDn: return centre_on(3 * (rows / 4), 3 * (cols / 4), toggle);
-    case kCtrlLeft: return centre_on(rows / 2, cols / 2, toggle);
-    default: return 0;
+  // How each key moves: a cursor step (with the window scrolling ahead of it),
+  // a scroll of the window alone, the window centred on a quarter point of the
+  // universe (a, b in quarters of its size) or on its centre, or the cursor
+  // to the window's middle.
+  enum Action { kColumns, kRows, kScroll, kQuarter, kCentre, kMiddle };
+  struct Move {
+    uint16_t key;
+    Action action;
+    int a, b;
+  };
+  static constexpr Move moves[] = {
+      {kLeft, kColumns, -1, 0},    {kRight, kColumns, 1, 0},   {kUp, kRows, -1, 0},
+      {kDown, kRows, 1, 0},        {kPad4, kColumns, -10, 0},  {kPad6, kColumns, 10, 0},
+      {kPad8, kRows, -10, 0},      {kPad2, kRows, 10, 0},      {kHome, kScroll, 0, -10},
+      {kEnd, kScroll, 0, 10},      {kPgUp, kScroll, -10, 0},   {kPgDn, kScroll, 10, 0},
+      {kPad7, kScroll, 0, -1},     {kPad1, kScroll, 0, 1},     {kPad9, kScroll, -1, 0},
+      {kPad3, kScroll, 1, 0},      {kPad5, kMiddle, 0, 0},     {kCtrlHome, kQuarter, 1, 1},
+      {kCtrlPgUp, kQuarter, 1, 3}, {kCtrlEnd, kQuarter, 3, 1}, {kCtrlPgDn, kQuarter, 3, 3},
+      {kCtrlLeft, kCentre, 0, 0},
+  };
+  for (const Move& m : moves) {
+    if (m.key != key) continue;
+    switch (m.action) {
+      case kColumns:
+        return move_col(m.a, toggle);
+      case kRows:
+        return move_row(m.a, toggle);
+      case kScroll:
+        curs_movemag(lifetop + m.a, lifeleft + m.b, toggle);
+        return 1;
+      case kQuarter:
+        curs_movemag(m.a * (liferows / 4) - magrows / 2, m.b * (lifecols / 4) - magcols / 2,
+                     toggle);
+        return 1;
+      case kCentre:
+        curs_movemag(liferows / 2 - magrows / 2, lifecols / 2 - magcols / 2, toggle);
+        return 1;
+      case kMiddle:
+        step_cursor(lifetop + magrows / 2 - curs_row, lifeleft + magcols / 2 - curs_col);
+        return 0;
+    }
   }
+  return 0;
 }
 
 void do_inv_curs(int row, int col) {
