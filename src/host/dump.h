@@ -1,0 +1,32 @@
+// The display as the front ends hand it out: the 640 x 200 picture (for the
+// window, the script's `screen` dump and the window's F12 picture, which must
+// agree pixel for pixel), the decoded text and plain dump files.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace host {
+
+constexpr int kScreenWidth = 640, kScreenHeight = 200;
+using Picture = std::array<uint8_t, kScreenWidth * kScreenHeight>;  // 1 = lit, row by row
+
+// The picture display memory shows now: in the graphics modes its bits in the
+// interlaced layout; in the text modes the 80 x 25 characters drawn with the
+// character set.
+void render(Picture& out);
+
+// The display as a 640 x 200 PNG, lit pixels white; false with a reason.
+bool write_screen_png(const std::string& path, std::string& error);
+
+// 25 lines of 80 characters and a newline each: every text cell decoded
+// against the character set, '?' for a cell that shows no glyph.
+std::string screen_text();
+
+// Writes contents to path; false with a reason.
+bool write_file(const std::string& path, const std::string& contents, std::string& error);
+
+// "brindlex-NNN.png" with the first NNN (000-999) not yet taken in dir.
+std::string next_picture_name(const std::string& dir = ".");
+
+}  // namespace host

@@ -1,0 +1,71 @@
+// The real main: reads the command line, installs the front end (the window,
+// or the headless script run) and hands over to the program, which ends the
+// process itself.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "host/options.h"
+#include "host/script.h"
+#include "life/heap.h"
+#include "pc/clock.h"
+#include "pc/mouse.h"
+#include "shell/shell.h"
+#ifdef BRINDLEX_HAVE_SDL
+#include "host/sdl.h"
+#endif
+
+int main(int argc, char** argv) {
+  host::Options opt;
+  std::string error;
+  if (!host::parse_options(argc, argv, opt, error)) {
+    std::fprintf(stderr, "brindlex: %s\n%s", error.c_str(), host::usage().c_str());
+    return 2;
+  }
+  if (opt.help) {
+    std::fputs(host::usage().c_str(), stdout);
+    return 0;
+  }
+  if (opt.version) {
+    std::puts(host::kVersionText);
+    return 0;
+  }
+
+  std::vector<host::ScriptLine> script;
+  if (!opt.script.empty() && !host::load_script(opt.script, script, error)) {
+    std::fprintf(stderr, "brindlex: %s\n", error.c_str());
+    return 3;
+  }
+
+  if (opt.speed >= 0) pc::set_go_speed(opt.speed);
+  if (opt.heap >= 0) brindlex::set_heap_budget(size_t(opt.heap));
+  pc::mouse::install(!opt.no_mouse);
+
+  // The front ends live until the program ends the process (it may still
+  // present or beep from its exit handlers), so they are never destroyed.
+  std::unique_ptr<host::Host> window, driver;
+  if (!opt.headless) {
+#ifdef BRINDLEX_HAVE_SDL
+    window = host::open_window(opt.scale, error);
+#else
+    error = "this build has no window: use --headless --script FILE";
+#endif
+    if (!window) {
+      std::fprintf(stderr, "brindlex: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  if (!opt.script.empty()) {
+    auto scripted = std::make_unique<host::ScriptHost>(std::move(script), opt.script, nullptr, window.get());
+    scripted->start_when(host::display_drawn);
+    driver = std::move(scripted);
+  }
+
+  host::Host* front = driver ? driver.get() : window.get();
+  driver.release();
+  window.release();
+  host::install(front);
+  brindlex::program_main();
+}

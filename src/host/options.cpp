@@ -1,0 +1,94 @@
+// The command line's options and their checks, kept apart from main so that
+// tests can run them.
+#include "host/options.h"
+
+#include <cctype>
+#include <string_view>
+
+namespace host {
+namespace {
+
+bool whole_number(std::string_view s, int64_t max, int64_t& v) {
+  if (s.empty() || s.size() > 12) return false;
+  v = 0;
+  for (char c : s) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    v = v * 10 + (c - '0');
+  }
+  return v <= max;
+}
+
+}  // namespace
+
+std::string usage() {
+  return "usage: brindlex [--headless] [--script FILE] [--speed N] [--heap BYTES]\n"
+         "                [--no-mouse] [--scale N] [--help] [--version]\n"
+         "  --headless      no window; the script drives the run (needs --script)\n"
+         "  --script FILE   an input script of keys, clicks and dumps\n"
+         "  --speed N       generations a second while Go runs (0: as fast as it goes; default 60)\n"
+         "  --heap BYTES    the memory budget for snapshots (default 4194304)\n"
+         "  --no-mouse      run as if no mouse driver were installed\n"
+         "  --scale N       window size as a multiple of 640 x 400 (1-16, default 2)\n"
+         "  --help          show this text\n"
+         "  --version       show the version\n";
+}
+
+bool parse_options(int argc, const char* const* argv, Options& out, std::string& error) {
+  out = Options{};
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i], value;
+    bool inline_value = false;
+    if (arg.substr(0, 2) == "--") {
+      if (const size_t eq = arg.find('='); eq != std::string_view::npos) {
+        value = arg.substr(eq + 1);
+        arg = arg.substr(0, eq);
+        inline_value = true;
+      }
+    }
+    const bool takes_value = arg == "--script" || arg == "--speed" || arg == "--heap" || arg == "--scale";
+    if (takes_value && !inline_value) {
+      if (i + 1 >= argc) {
+        error = std::string(arg) + " needs a value";
+        return false;
+      }
+      value = argv[++i];
+    } else if (!takes_value && inline_value) {
+      error = std::string(arg) + " takes no value";
+      return false;
+    }
+    int64_t n = 0;
+    if (arg == "--headless") {
+      out.headless = true;
+    } else if (arg == "--no-mouse") {
+      out.no_mouse = true;
+    } else if (arg == "--help") {
+      out.help = true;
+    } else if (arg == "--version") {
+      out.version = true;
+    } else if (arg == "--script") {
+      if (value.empty()) return error = "--script needs a file name", false;
+      out.script = std::string(value);
+    } else if (arg == "--speed") {
+      if (!whole_number(value, 1000000, n))
+        return error = "--speed needs a number of generations a second (0 to 1000000)", false;
+      out.speed = int(n);
+    } else if (arg == "--heap") {
+      if (!whole_number(value, int64_t(1) << 40, n))
+        return error = "--heap needs a number of bytes", false;
+      out.heap = n;
+    } else if (arg == "--scale") {
+      if (!whole_number(value, 16, n) || n < 1) return error = "--scale needs a number from 1 to 16", false;
+      out.scale = int(n);
+    } else {
+      error = "unknown option " + std::string(argv[i]);
+      return false;
+    }
+  }
+  if (out.headless && out.script.empty() && !out.help && !out.version) {
+    error = "--headless needs --script FILE";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace host

@@ -1,0 +1,26 @@
+// The command line: brindlex [--headless] [--script FILE] [--speed N]
+// [--heap BYTES] [--no-mouse] [--scale N] [--help] [--version].
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace host {
+
+struct Options {
+  bool headless = false;
+  std::string script;        // empty: none
+  int speed = -1;            // -1: the program's default pace
+  int64_t heap = -1;         // -1: the default budget
+  bool no_mouse = false;
+  int scale = 2;
+  bool help = false, version = false;
+};
+
+// False with a message for an unknown option, a missing or bad value, or
+// --headless without --script (unless --help or --version ask for nothing else).
+bool parse_options(int argc, const char* const* argv, Options& out, std::string& error);
+
+std::string usage();
+constexpr const char* kVersionText = "Brindlex 1.00";
+
+}  // namespace host

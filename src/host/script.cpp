@@ -1,0 +1,388 @@
+// The input script: its parser, the delivery of one event at a time as the
+// program asks for input, the waits for generations and frames, the dumps,
+// and the virtual clock of a headless run.
+#include "host/script.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "host/dump.h"
+#include "host/keymap.h"
+#include "host/probe.h"
+#include "pc/bios.h"
+#include "pc/cga.h"
+#include "pc/clock.h"
+#include "pc/mouse.h"
+
+namespace host {
+namespace {
+
+using Kind = ScriptLine::Kind;
+
+struct Command {
+  const char* name;
+  Kind kind;
+};
+constexpr Command kCommands[] = {
+    {"key", Kind::Key},       {"typeahead", Kind::Typeahead}, {"type", Kind::Type},
+    {"move", Kind::Move},     {"down", Kind::Down},           {"up", Kind::Up},
+    {"click", Kind::Click},   {"gens", Kind::Gens},           {"frames", Kind::Frames},
+    {"screen", Kind::Screen}, {"text", Kind::Text},           {"cells", Kind::Cells},
+    {"state", Kind::State},   {"end", Kind::End},
+};
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// A '#' at the start of a word begins a comment.
+std::string_view strip_comment(std::string_view s) {
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i] == '#' && (i == 0 || blank(s[i - 1]))) return s.substr(0, i);
+  return s;
+}
+
+std::vector<std::string_view> words(std::string_view s) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && blank(s[i])) ++i;
+    size_t j = i;
+    while (j < s.size() && !blank(s[j])) ++j;
+    if (j > i) out.push_back(s.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+bool number(std::string_view w, uint64_t limit, uint64_t& v) {
+  if (w.empty() || w.size() > 10) return false;
+  v = 0;
+  for (char c : w) {
+    if (!std::isdigit(uint8_t(c))) return false;
+    v = v * 10 + uint64_t(c - '0');
+  }
+  return v <= limit;
+}
+
+bool button(std::string_view w, int& b) {
+  if (w == "left") return b = 0, true;
+  if (w == "right") return b = 1, true;
+  return false;
+}
+
+bool position(std::string_view wx, std::string_view wy, ScriptLine& line, std::string& why) {
+  uint64_t x, y;
+  if (!number(wx, 639, x) || !number(wy, 199, y)) {
+    why = "a position is X 0-639 and Y 0-199";
+    return false;
+  }
+  line.x = int(x);
+  line.y = int(y);
+  return true;
+}
+
+// Fills line from the words after its command; false with the reason.
+bool parse_arguments(ScriptLine& line, std::string_view rest, std::string& why) {
+  if (line.kind == Kind::Type) {
+    if (rest.empty()) return why = "type needs the text to type", false;
+    for (char c : rest) {
+      auto code = keys::printable_code(c);
+      if (!code) return why = "cannot type this character", false;
+      line.keys.push_back(*code);
+    }
+    return true;
+  }
+  rest = trim(strip_comment(rest));
+  const std::vector<std::string_view> w = words(rest);
+  switch (line.kind) {
+    case Kind::Key:
+    case Kind::Typeahead:
+      if (w.empty()) return why = "no key given", false;
+      for (std::string_view k : w) {
+        auto code = keys::code_by_name(k);
+        if (!code) return why = "unknown key \"" + std::string(k) + "\"", false;
+        line.keys.push_back(*code);
+      }
+      return true;
+    case Kind::Move:
+      if (w.size() != 2) return why = "move needs X and Y", false;
+      return position(w[0], w[1], line, why);
+    case Kind::Down:
+    case Kind::Up:
+      if (w.size() != 1 || !button(w[0], line.button)) return why = "the button is left or right", false;
+      return true;
+    case Kind::Click:
+      if ((w.size() != 1 && w.size() != 3) || !button(w[0], line.button))
+        return why = "click needs left or right, then an optional X and Y", false;
+      return w.size() == 1 || position(w[1], w[2], line, why);
+    case Kind::Gens:
+    case Kind::Frames:
+      if (w.size() != 1 || !number(w[0], 1000000000, line.count))
+        return why = "needs a count from 0 to 1000000000", false;
+      return true;
+    case Kind::Screen:
+    case Kind::Text:
+    case Kind::Cells:
+    case Kind::State:
+      if (rest.empty()) return why = "needs a file name", false;
+      line.file = std::string(rest);
+      return true;
+    case Kind::End:
+      if (!w.empty()) return why = "end takes nothing after it", false;
+      return true;
+    case Kind::Type: break;
+  }
+  return true;
+}
+
+std::string where(const std::string& name, int number, std::string_view source) {
+  return name + " line " + std::to_string(number) + " \"" + std::string(source) + "\"";
+}
+
+}  // namespace
+
+bool parse_script(std::string_view text, const std::string& name, std::vector<ScriptLine>& out,
+                  std::string& error) {
+  out.clear();
+  int number = 0;
+  while (!text.empty()) {
+    const size_t nl = text.find('\n');
+    std::string_view raw = text.substr(0, nl);
+    text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+    ++number;
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    std::string_view s = raw;
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    if (s.empty() || s.front() == '#') continue;
+    size_t end = 0;
+    while (end < s.size() && !blank(s[end])) ++end;
+    const std::string_view command = s.substr(0, end);
+    // The text of `type` starts after exactly one blank, so it may begin with blanks.
+    std::string_view rest = end < s.size() ? s.substr(end + 1) : std::string_view();
+
+    ScriptLine line;
+    line.number = number;
+    line.source = std::string(trim(raw));
+    bool known = false;
+    for (const Command& c : kCommands)
+      if (command == c.name) line.kind = c.kind, known = true;
+    std::string why;
+    if (!known) why = "unknown command \"" + std::string(command) + "\"";
+    if (known && parse_arguments(line, rest, why)) {
+      out.push_back(std::move(line));
+      continue;
+    }
+    error = where(name, number, line.source) + ": " + why;
+    return false;
+  }
+  return true;
+}
+
+bool load_script(const std::string& path, std::vector<ScriptLine>& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read the script " + path;
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return parse_script(text.str(), path, out, error);
+}
+
+bool display_drawn() {
+  const uint8_t* v = pc::vram();
+  for (int i = 0; i < pc::kVramSize; ++i)
+    if (v[i] != 0 && !(!pc::graphics_mode() && (i & 1) && v[i] == 0x07)) return true;
+  return false;
+}
+
+ScriptHost::ScriptHost(std::vector<ScriptLine> lines, std::string name, ExitFn exit_fn, Host* base)
+    : lines_(std::move(lines)), name_(std::move(name)), exit_fn_(std::move(exit_fn)), base_(base) {
+  if (!exit_fn_) exit_fn_ = [](int status) { std::exit(status); };
+}
+
+void ScriptHost::present() {
+  if (base_) base_->present();
+}
+void ScriptHost::beep() {
+  if (base_) base_->beep();
+}
+uint64_t ScriptHost::now_us() { return base_ ? base_->now_us() : clock_us_; }
+void ScriptHost::idle() {
+  if (base_) return base_->idle();
+  clock_us_ += 1000;
+}
+void ScriptHost::wait_frame() {
+  if (base_) return base_->wait_frame();
+  const uint64_t frame = clock_us_ * pc::kFramesPerSecond / 1000000;
+  clock_us_ = ((frame + 1) * 1000000 + pc::kFramesPerSecond - 1) / pc::kFramesPerSecond;
+}
+void ScriptHost::wait_until(uint64_t us) {
+  if (base_) return base_->wait_until(us);
+  if (us > clock_us_) clock_us_ = us;
+}
+
+void ScriptHost::finish(int status) {
+  finished_ = true;
+  exit_fn_(status);
+}
+
+void ScriptHost::fail(const ScriptLine& line, const std::string& reason) {
+  message_ = "brindlex: " + where(name_, line.number, line.source) + ": " + reason;
+  std::fprintf(stderr, "%s\n", message_.c_str());
+  std::fflush(stderr);
+  finish(3);
+}
+
+// Whether the last event has been taken or the last wait has run out. A poll
+// that finds it still pending counts towards the stall limit.
+bool ScriptHost::wait_over(bool count_poll) {
+  uint64_t now = 0;
+  switch (wait_) {
+    case Wait::None: return true;
+    case Wait::Keys: now = pc::bios::keys_taken(); break;
+    case Wait::Press: now = pc::mouse::presses_taken(); break;
+    case Wait::Gens: now = probe().generations(); break;
+    case Wait::Frames: now = pc::frames(); break;
+  }
+  if (now >= target_) {
+    wait_ = Wait::None;
+    stall_polls_ = 0;
+    return true;
+  }
+  if (!count_poll) return false;
+  // Generations and frames stall only when they stop coming.
+  if ((wait_ == Wait::Gens || wait_ == Wait::Frames) && now != last_seen_) {
+    last_seen_ = now;
+    stall_polls_ = 0;
+    return false;
+  }
+  if (++stall_polls_ < pc::kStallPolls) return false;
+  static constexpr const char* kWhat[] = {
+      "", "the program did not read the key", "the program did not take the button press",
+      "no generation was computed", "no frame passed"};
+  fail(*waiting_line_, std::string(kWhat[int(wait_)]) + " in " + std::to_string(pc::kStallPolls) +
+                           " input calls");
+  return false;
+}
+
+void ScriptHost::deliver_key(const ScriptLine& line) {
+  waiting_line_ = &line;
+  wait_ = Wait::Keys;
+  if (pc::bios::queued_keys() >= pc::bios::kKeyCapacity) {
+    // No room: wait for the program to read one, then try again.
+    target_ = pc::bios::keys_taken() + 1;
+    return;
+  }
+  target_ = pc::bios::keys_taken() + uint64_t(pc::bios::queued_keys()) + 1;
+  pc::bios::push_key(line.keys[step_]);
+  if (++step_ == line.keys.size()) {
+    step_ = 0;
+    ++next_;
+  }
+}
+
+bool ScriptHost::run_line(const ScriptLine& line) {
+  std::string error;
+  switch (line.kind) {
+    case Kind::Key:
+    case Kind::Type:
+      deliver_key(line);
+      return true;
+    case Kind::Typeahead: {
+      const uint64_t before = pc::bios::keys_taken() + uint64_t(pc::bios::queued_keys());
+      uint64_t pushed = 0;
+      for (uint16_t k : line.keys) pushed += pc::bios::push_key(k) ? 1 : 0;
+      waiting_line_ = &line;
+      wait_ = Wait::Keys;
+      target_ = before + pushed;
+      ++next_;
+      return true;
+    }
+    case Kind::Move:
+      pc::mouse::host_move(line.x, line.y);
+      ++next_;
+      return true;
+    case Kind::Down:
+    case Kind::Click:
+      if (line.kind == Kind::Click && step_ == 1) {
+        pc::mouse::host_button(line.button, false);
+        step_ = 0;
+        ++next_;
+        return true;
+      }
+      if (line.x >= 0) pc::mouse::host_move(line.x, line.y);
+      waiting_line_ = &line;
+      wait_ = Wait::Press;
+      target_ = pc::mouse::presses_taken() + 1;
+      pc::mouse::host_button(line.button, true);
+      if (line.kind == Kind::Click) step_ = 1;
+      else ++next_;
+      return true;
+    case Kind::Up:
+      pc::mouse::host_button(line.button, false);
+      ++next_;
+      return true;
+    case Kind::Gens:
+    case Kind::Frames:
+      if (line.kind == Kind::Gens && !probe().generations) {
+        fail(line, "the program counts no generations");
+        return true;
+      }
+      waiting_line_ = &line;
+      wait_ = line.kind == Kind::Gens ? Wait::Gens : Wait::Frames;
+      last_seen_ = line.kind == Kind::Gens ? probe().generations() : pc::frames();
+      target_ = last_seen_ + line.count;
+      stall_polls_ = 0;
+      ++next_;
+      return false;
+    case Kind::Screen:
+      if (!write_screen_png(line.file, error)) fail(line, error);
+      break;
+    case Kind::Text:
+      if (!write_file(line.file, screen_text(), error)) fail(line, error);
+      break;
+    case Kind::Cells:
+    case Kind::State: {
+      const auto& source = line.kind == Kind::Cells ? probe().cells : probe().state_json;
+      if (!source) {
+        fail(line, "the program gives no such dump");
+        return true;
+      }
+      std::string contents = source();
+      if (contents.empty() || contents.back() != '\n') contents += '\n';
+      if (!write_file(line.file, contents, error)) fail(line, error);
+      break;
+    }
+    case Kind::End:
+      finish(0);
+      return true;
+  }
+  ++next_;
+  return finished_;
+}
+
+void ScriptHost::poll() {
+  if (base_) base_->poll();
+  if (finished_) return;
+  if (ready_) {
+    if (!ready_()) return;
+    ready_ = nullptr;
+  }
+  if (!wait_over(true)) return;
+  if (next_ >= lines_.size()) return finish(0);
+  while (next_ < lines_.size() && !finished_) {
+    if (run_line(lines_[next_])) return;
+    if (!wait_over(false)) return;
+  }
+}
+
+}  // namespace host

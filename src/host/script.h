@@ -1,0 +1,93 @@
+// The headless front end: an input script that types and clicks as a patient
+// person would, one event each time the program is ready for it, a virtual
+// clock so nothing ever sleeps, and the dumps that scenario tests check.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host.h"
+
+namespace host {
+
+struct ScriptLine {
+  enum class Kind { Key, Typeahead, Type, Move, Down, Up, Click, Gens, Frames, Screen, Text, Cells,
+                    State, End };
+  Kind kind = Kind::End;
+  int number = 0;                // 1 for the script's first line
+  std::string source;            // the line as written, for messages
+  std::vector<uint16_t> keys;    // key, typeahead, type
+  int x = -1, y = -1;            // move; click when a position is given
+  int button = 0;                // down, up, click: 0 left, 1 right
+  uint64_t count = 0;            // gens, frames
+  std::string file;              // screen, text, cells, state
+};
+
+// Reads a script; false on the first bad line, with a message naming it
+// ("<name> line N \"<text>\": <reason>").
+bool parse_script(std::string_view text, const std::string& name, std::vector<ScriptLine>& out,
+                  std::string& error);
+bool load_script(const std::string& path, std::vector<ScriptLine>& out, std::string& error);
+
+// Whether display memory shows anything yet: how a run tells the program's
+// start-up screen from the blank one it begins with.
+bool display_drawn();
+
+// Runs a parsed script from poll(), which the emulated PC calls from its input
+// calls. The line after an event runs only once the program has taken that
+// event: a key when the program has read it, every key of a typeahead line
+// when all of them have been read, a press when the driver has handed out its
+// count, a move or release at once. Ends the run through exit_fn: 0 at `end` or
+// at the first input call after the last line, 3 (after a message on stderr)
+// when the script stalls or a dump cannot be written.
+class ScriptHost : public Host {
+ public:
+  using ExitFn = std::function<void(int status)>;
+
+  // Without a base the clock is virtual and present/beep do nothing; with one
+  // (a window driven by a script) time, presenting and sound are the base's.
+  ScriptHost(std::vector<ScriptLine> lines, std::string name, ExitFn exit_fn = nullptr,
+             Host* base = nullptr);
+
+  void present() override;
+  void poll() override;
+  uint64_t now_us() override;
+  void idle() override;
+  void wait_frame() override;
+  void wait_until(uint64_t us) override;
+  void beep() override;
+
+  const std::string& message() const { return message_; }  // the last error reported
+
+  // The script's first line waits for the first input call at which ready()
+  // holds; the program's first keyboard call comes after its start-up screen
+  // is drawn, while the mouse driver's set-up asks for input before that.
+  void start_when(std::function<bool()> ready) { ready_ = std::move(ready); }
+
+ private:
+  enum class Wait { None, Keys, Press, Gens, Frames };
+  bool wait_over(bool count_poll);
+  bool run_line(const ScriptLine& line);   // true: the poll has delivered an event
+  void deliver_key(const ScriptLine& line);
+  void fail(const ScriptLine& line, const std::string& reason);
+  void finish(int status);
+
+  std::vector<ScriptLine> lines_;
+  std::string name_;
+  ExitFn exit_fn_;
+  Host* base_;
+  size_t next_ = 0;        // the line to run next
+  size_t step_ = 0;        // progress within a line of several events
+  Wait wait_ = Wait::None;
+  uint64_t target_ = 0, last_seen_ = 0;
+  const ScriptLine* waiting_line_ = nullptr;
+  int stall_polls_ = 0;
+  bool finished_ = false;
+  std::function<bool()> ready_;
+  uint64_t clock_us_ = 0;
+  std::string message_;
+};
+
+}  // namespace host

@@ -1,0 +1,362 @@
+// The SDL2 window: display memory shown with every pixel row doubled and
+// scaled by a whole factor inside a black border, the pointer as an overlay,
+// real keys turned into firmware codes through the key map, mouse motion and
+// buttons in the driver's pixels, and the beep as a short tone.
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "host/dump.h"
+#include "host/keymap.h"
+#include "host/sdl.h"
+#include "pc/bios.h"
+#include "pc/cga.h"
+#include "pc/clock.h"
+#include "pc/mouse.h"
+
+namespace host {
+namespace {
+
+using keys::Key;
+
+Key key_of(SDL_Scancode s) {
+  if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return Key(int(Key::A) + (s - SDL_SCANCODE_A));
+  if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) return Key(int(Key::Num1) + (s - SDL_SCANCODE_1));
+  if (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_9) return Key(int(Key::Kp1) + (s - SDL_SCANCODE_KP_1));
+  if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F10) return Key(int(Key::F1) + (s - SDL_SCANCODE_F1));
+  switch (s) {
+    case SDL_SCANCODE_0: return Key::Num0;
+    case SDL_SCANCODE_GRAVE: return Key::Grave;
+    case SDL_SCANCODE_MINUS: return Key::Minus;
+    case SDL_SCANCODE_EQUALS: return Key::Equals;
+    case SDL_SCANCODE_LEFTBRACKET: return Key::LeftBracket;
+    case SDL_SCANCODE_RIGHTBRACKET: return Key::RightBracket;
+    case SDL_SCANCODE_BACKSLASH:
+    case SDL_SCANCODE_NONUSHASH: return Key::Backslash;
+    case SDL_SCANCODE_SEMICOLON: return Key::Semicolon;
+    case SDL_SCANCODE_APOSTROPHE: return Key::Apostrophe;
+    case SDL_SCANCODE_COMMA: return Key::Comma;
+    case SDL_SCANCODE_PERIOD: return Key::Period;
+    case SDL_SCANCODE_SLASH: return Key::Slash;
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_RETURN: return Key::Enter;
+    case SDL_SCANCODE_ESCAPE: return Key::Esc;
+    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+    case SDL_SCANCODE_TAB: return Key::Tab;
+    case SDL_SCANCODE_INSERT: return Key::Insert;
+    case SDL_SCANCODE_DELETE: return Key::Delete;
+    case SDL_SCANCODE_HOME: return Key::Home;
+    case SDL_SCANCODE_END: return Key::End;
+    case SDL_SCANCODE_PAGEUP: return Key::PageUp;
+    case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_KP_0: return Key::Kp0;
+    case SDL_SCANCODE_KP_PERIOD: return Key::KpPeriod;
+    case SDL_SCANCODE_KP_ENTER: return Key::KpEnter;
+    case SDL_SCANCODE_KP_PLUS: return Key::KpPlus;
+    case SDL_SCANCODE_KP_MINUS: return Key::KpMinus;
+    case SDL_SCANCODE_KP_MULTIPLY: return Key::KpMultiply;
+    case SDL_SCANCODE_KP_DIVIDE: return Key::KpDivide;
+    default: return Key::None;
+  }
+}
+
+uint16_t mods_of(uint16_t m) {
+  uint16_t out = 0;
+  if (m & KMOD_SHIFT) out |= keys::kShift;
+  if (m & KMOD_CTRL) out |= keys::kCtrl;
+  if (m & KMOD_LALT) out |= keys::kAlt;  // the right Alt is AltGr on many layouts
+  if (m & KMOD_NUM) out |= keys::kNumLock;
+  return out;
+}
+
+constexpr uint32_t kLit = 0xFFFFFFFF, kDark = 0xFF000000;
+constexpr int kBeepRate = 44100, kBeepHz = 900, kBeepMs = 120;
+constexpr uint64_t kPumpInterval = 1000;  // us between event pumps in poll()
+
+class Window : public Host {
+ public:
+  bool open(int scale, std::string& error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      error = std::string("cannot open a window (") + SDL_GetError() +
+              "): set DISPLAY to a running X display, or run under xvfb-run";
+      return false;
+    }
+    std::atexit(SDL_Quit);
+    window_ = SDL_CreateWindow("Brindlex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kScreenWidth * scale, 2 * kScreenHeight * scale,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+      error = std::string("cannot open a window: ") + SDL_GetError();
+      return false;
+    }
+    SDL_SetWindowMinimumSize(window_, kScreenWidth, 2 * kScreenHeight);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_)
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   kScreenWidth, kScreenHeight);
+    if (!texture_) {
+      error = std::string("cannot draw in the window: ") + SDL_GetError();
+      return false;
+    }
+    if (pc::mouse::vector_offset() || pc::mouse::vector_segment()) SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    start_ = std::chrono::steady_clock::now();
+    dirty_ = true;
+    present();
+    return true;
+  }
+
+  void present() override {
+    const bool visible = pc::mouse::visible();
+    const int mx = pc::mouse::x(), my = pc::mouse::y();
+    const uint16_t* shape = pc::mouse::shape();
+    const bool same = !dirty_ && std::memcmp(shown_vram_.data(), pc::vram(), pc::kVramSize) == 0 &&
+                      shown_mode_ == pc::video_mode() && shown_visible_ == visible &&
+                      (!visible || (shown_x_ == mx && shown_y_ == my &&
+                                    std::memcmp(shown_shape_.data(), shape, 64) == 0));
+    if (same) return;
+    std::memcpy(shown_vram_.data(), pc::vram(), pc::kVramSize);
+    std::memcpy(shown_shape_.data(), shape, 64);
+    shown_mode_ = pc::video_mode();
+    shown_visible_ = visible;
+    shown_x_ = mx;
+    shown_y_ = my;
+    dirty_ = false;
+
+    Picture pic;
+    render(pic);
+    if (visible) overlay_pointer(pic, mx, my, shape);
+    for (size_t i = 0; i < pic.size(); ++i) pixels_[i] = pic[i] ? kLit : kDark;
+    SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kScreenWidth * 4);
+    draw();
+  }
+
+  void poll() override {
+    const uint64_t now = now_us();
+    if (now - last_pump_ < kPumpInterval && pumped_once_) return;
+    pumped_once_ = true;
+    last_pump_ = now;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+  }
+
+  uint64_t now_us() override {
+    return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(
+                        std::chrono::steady_clock::now() - start_)
+                        .count());
+  }
+
+  void idle() override { SDL_WaitEventTimeout(nullptr, 1); }
+
+  void wait_frame() override {
+    const uint64_t frame = now_us() * pc::kFramesPerSecond / 1000000;
+    sleep_to(((frame + 1) * 1000000 + pc::kFramesPerSecond - 1) / pc::kFramesPerSecond);
+  }
+
+  // Returns early when input arrives, having moved it in, so a key stops Go at once.
+  void wait_until(uint64_t us) override {
+    for (uint64_t now = now_us(); now < us; now = now_us()) {
+      const uint64_t left = us - now;
+      if (left < 1000) return sleep_to(us);
+      if (SDL_WaitEventTimeout(nullptr, int(left / 1000)) == 1) {
+        pumped_once_ = false;
+        poll();
+        return;
+      }
+    }
+  }
+
+  void beep() override {
+    if (!audio_tried_) {
+      audio_tried_ = true;
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec want{}, have{};
+        want.freq = kBeepRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (audio_) SDL_PauseAudioDevice(audio_, 0);
+      }
+    }
+    if (!audio_) return;
+    // Beeps that come faster than they sound are not queued without end.
+    if (SDL_GetQueuedAudioSize(audio_) > uint32_t(kBeepRate * 2 * kBeepMs / 1000 * 3)) return;
+    std::vector<int16_t> tone(kBeepRate * kBeepMs / 1000);
+    for (size_t i = 0; i < tone.size(); ++i)
+      tone[i] = (i * 2 * kBeepHz / kBeepRate) % 2 ? 6000 : -6000;
+    SDL_QueueAudio(audio_, tone.data(), uint32_t(tone.size() * sizeof(int16_t)));
+  }
+
+ private:
+  static void overlay_pointer(Picture& pic, int mx, int my, const uint16_t* shape) {
+    for (int r = 0; r < 16; ++r) {
+      const int y = my + r;
+      if (y < 0 || y >= kScreenHeight) continue;
+      for (int c = 0; c < 16; ++c) {
+        const int x = mx + c;
+        if (x < 0 || x >= kScreenWidth) continue;
+        const int and_bit = (shape[r] >> (15 - c)) & 1, xor_bit = (shape[16 + r] >> (15 - c)) & 1;
+        uint8_t& p = pic[y * kScreenWidth + x];
+        p = uint8_t((p & and_bit) ^ xor_bit);
+      }
+    }
+  }
+
+  // The largest whole multiple of 640 x 400 that fits, centred.
+  SDL_Rect picture_rect() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const int k = std::max(1, std::min(w / kScreenWidth, h / (2 * kScreenHeight)));
+    return SDL_Rect{(w - kScreenWidth * k) / 2, (h - 2 * kScreenHeight * k) / 2, kScreenWidth * k,
+                    2 * kScreenHeight * k};
+  }
+
+  void draw() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect dest = picture_rect();
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+    SDL_RenderPresent(renderer_);
+  }
+
+  // Window coordinates to the driver's pixels, through the border and the scaling.
+  void to_pixels(int wx, int wy, int& px, int& py) {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const int ox = int(int64_t(wx) * ow / std::max(ww, 1)), oy = int(int64_t(wy) * oh / std::max(wh, 1));
+    const SDL_Rect r = picture_rect();
+    px = std::clamp(int(int64_t(ox - r.x) * kScreenWidth / r.w), 0, kScreenWidth - 1);
+    py = std::clamp(int(int64_t(oy - r.y) * kScreenHeight / r.h), 0, kScreenHeight - 1);
+  }
+
+  void push(uint16_t code) { pc::bios::push_key(code); }
+
+  void handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT: push(0x011B); break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+          push(0x011B);
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                   e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          draw();
+        }
+        break;
+      case SDL_KEYDOWN: key_down(e.key); break;
+      case SDL_TEXTINPUT: text_input(e.text.text); break;
+      case SDL_MOUSEMOTION: {
+        int px, py;
+        to_pixels(e.motion.x, e.motion.y, px, py);
+        pc::mouse::host_move(px, py);
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : -1;
+        if (b < 0) break;
+        int px, py;
+        to_pixels(e.button.x, e.button.y, px, py);
+        pc::mouse::host_move(px, py);
+        pc::mouse::host_button(b, e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+      }
+      default: break;
+    }
+  }
+
+  void key_down(const SDL_KeyboardEvent& k) {
+    if (k.keysym.scancode == SDL_SCANCODE_F11) {
+      if (k.repeat) return;
+      fullscreen_ = !fullscreen_;
+      SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      draw();
+      return;
+    }
+    if (k.keysym.scancode == SDL_SCANCODE_F12) {
+      if (k.repeat) return;
+      std::string error;
+      if (!write_screen_png(next_picture_name(), error)) std::fprintf(stderr, "brindlex: %s\n", error.c_str());
+      return;
+    }
+    const Key key = key_of(k.keysym.scancode);
+    if (key == Key::None) return;  // modifiers and keys the firmware never reports
+    const uint16_t mods = mods_of(k.keysym.mod);
+    pending_ = Key::None;
+    text_wanted_ = false;
+    if (keys::is_typing_key(key)) {
+      // Ctrl and Alt forms come from the key itself; the plain character
+      // from the text input event that follows.
+      if ((mods & (keys::kCtrl | keys::kAlt)) != 0) {
+        if (auto code = keys::firmware_code({key, mods, {}})) return push(*code);
+      }
+      pending_ = key;
+      text_wanted_ = true;
+      return;
+    }
+    if (auto code = keys::firmware_code({key, mods, {}})) push(*code);
+  }
+
+  void text_input(const char* text) {
+    if (!text_wanted_) return;  // the keypad's digits and the keys already delivered
+    const uint16_t mods = mods_of(SDL_GetModState());
+    for (const char* p = text; *p; ++p) {
+      if (auto code = keys::firmware_code({pending_, mods, std::string_view(p, 1)})) push(*code);
+      pending_ = Key::None;
+    }
+    text_wanted_ = false;
+  }
+
+  void sleep_to(uint64_t us) {
+    std::this_thread::sleep_until(start_ + std::chrono::microseconds(us));
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_AudioDeviceID audio_ = 0;
+  bool audio_tried_ = false, fullscreen_ = false, dirty_ = true, pumped_once_ = false;
+  std::chrono::steady_clock::time_point start_;
+  uint64_t last_pump_ = 0;
+  Key pending_ = Key::None;
+  bool text_wanted_ = false;
+
+  std::array<uint8_t, pc::kVramSize> shown_vram_{};
+  std::array<uint16_t, 32> shown_shape_{};
+  int shown_mode_ = -1, shown_x_ = -1, shown_y_ = -1;
+  bool shown_visible_ = false;
+  std::vector<uint32_t> pixels_ = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
+};
+
+}  // namespace
+
+std::unique_ptr<Host> open_window(int scale, std::string& error) {
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!display || !*display) && (!wayland || !*wayland)) {
+    error = "no display to open a window on: set DISPLAY, or run under xvfb-run "
+            "(or use --headless --script FILE)";
+    return nullptr;
+  }
+  auto w = std::make_unique<Window>();
+  if (!w->open(scale, error)) return nullptr;
+  return w;
+}
+
+}  // namespace host

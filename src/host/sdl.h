@@ -1,0 +1,16 @@
+// The window front end: an SDL2 window showing display memory with the mouse
+// pointer drawn over it, the keyboard and mouse fed to the emulated PC, and
+// the speaker's beep as a short tone. Only sdl.cpp sees SDL itself.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "host/host.h"
+
+namespace host {
+
+// A window of 640 x 400 times scale; null with the reason when no window can
+// be opened (no display).
+std::unique_ptr<Host> open_window(int scale, std::string& error);
+
+}  // namespace host
