@@ -21,7 +21,7 @@ uint64_t g_frame = 0;          // the host's frame number at the last present
 uint64_t g_frames = 0;
 
 int g_go_speed = 60;
-int g_pace_speed = 0;          // the speed the schedule was started for; 0: none
+int g_pace_speed = 0;  // the speed the schedule was started for; 0: none
 uint64_t g_pace_start = 0, g_paced = 0;
 
 uint64_t frame_of(uint64_t us) { return us * kFramesPerSecond / kSecondUs; }

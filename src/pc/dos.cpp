@@ -158,8 +158,7 @@ FILE* open(const char* name, const char* mode) {
   if (!base.empty() && !fs::exists(path, ec)) {
     // An existing file of the same name in another case is the one DOS meant.
     std::string want = upper(base), found;
-    for (fs::directory_iterator it(directory(dir), ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (fs::directory_iterator it(directory(dir), ec), end; !ec && it != end; it.increment(ec)) {
       std::string real = it->path().filename().string();
       if (upper(real) == want && (found.empty() || real < found)) found = real;
     }

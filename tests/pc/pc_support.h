@@ -1,0 +1,24 @@
+// The start of every test of the emulated PC: the machine just switched on,
+// driven by a queue host at virtual time 0.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "host/queue_host.h"
+#include "pc/cga.h"
+
+namespace pc_test {
+
+class PcTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::null_host().reset();
+    queue.reset();
+    host::install(&queue);
+    pc::reset();
+  }
+  void TearDown() override { host::install(nullptr); }
+
+  host::QueueHost queue;
+};
+
+}  // namespace pc_test
