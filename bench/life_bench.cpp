@@ -1,0 +1,110 @@
+// Generation speed of the word-parallel engine and of the per-cell reference
+// on four kinds of universe in both geometries. One iteration is one dolife
+// (or dolife_reference) of the whole universe, copy-back included.
+//
+// soup35  35 % random cells from a fixed seed. The soup is put back every 64
+//         generations (untimed), so every timed generation is one of the first
+//         64 of a fresh soup: nearly every row is computed and changes.
+// sparse  eight gliders spread over the universe, put back every 64 generations
+//         before they reach an edge: a few rows computed, most skipped.
+// still   a lattice of blocks that has settled: no row is computed.
+// empty   nothing at all: no row is computed.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "life/cells.h"
+#include "life/life.h"
+
+namespace brindlex {
+namespace {
+
+constexpr int kReseedEvery = 64;
+
+struct Geometry {
+  const char* name;
+  uint16_t chrs, cols;
+};
+constexpr Geometry kGeometries[] = {{"normal", 50, 199}, {"wide", 72, 287}};
+
+void soup35() {
+  std::mt19937 rng(35);
+  std::uniform_int_distribution<int> pct(0, 99);
+  for (int r = 0; r < liferows; ++r)
+    for (int c = 0; c < lifecols; ++c)
+      if (pct(rng) < 35) putlife(r, c, 1);
+}
+
+void sparse() {
+  // A glider heading down and right, its top-left at (r, c).
+  const int cells[5][2] = {{0, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}};
+  for (int i = 0; i < 8; ++i) {
+    const int r = 20 + (i % 4) * 40, c = 20 + (i / 4) * (lifecols / 2 - 10);
+    for (auto& cell : cells) putlife(r + cell[0], c + cell[1], 1);
+  }
+}
+
+void still() {
+  for (int r = 1; r + 1 < liferows; r += 6)
+    for (int c = 1; c + 1 < lifecols; c += 6) {
+      putlife(r, c, 1);
+      putlife(r, c + 1, 1);
+      putlife(r + 1, c, 1);
+      putlife(r + 1, c + 1, 1);
+    }
+  dolife();  // the blocks' first generation computes their rows; after it nothing does
+}
+
+void empty() {}
+
+struct Case {
+  const char* name;
+  void (*fill)();
+  bool reseed;
+};
+constexpr Case kCases[] = {
+    {"soup35", soup35, true}, {"sparse", sparse, true}, {"still", still, false}, {"empty", empty, false}};
+
+void run(benchmark::State& state, const Case& c, const Geometry& g, void (*engine)()) {
+  lifechrs = g.chrs;
+  lifecols = g.cols;
+  set_lifeseg(lifeimage);
+  clrlife();
+  c.fill();
+  std::vector<uint8_t> image(lifeseg, lifeseg + 16384), shadow(result, result + 16384);
+  int since = 0;
+  for (auto _ : state) {
+    if (c.reseed && since == kReseedEvery) {
+      state.PauseTiming();
+      std::memcpy(lifeseg, image.data(), image.size());
+      std::memcpy(result, shadow.data(), shadow.size());
+      since = 0;
+      state.ResumeTiming();
+    }
+    engine();
+    ++since;
+    benchmark::ClobberMemory();
+  }
+}
+
+const bool registered = [] {
+  for (const Case& c : kCases)
+    for (const Geometry& g : kGeometries)
+      for (auto [kind, engine] : {std::pair<const char*, void (*)()>{"dolife", dolife},
+                                  {"reference", dolife_reference}}) {
+        const std::string name = std::string(kind) + "/" + c.name + "/" + g.name;
+        benchmark::RegisterBenchmark(name.c_str(), [&c, &g, engine = engine](benchmark::State& s) {
+          run(s, c, g, engine);
+        })->Unit(benchmark::kMicrosecond);
+      }
+  return true;
+}();
+
+}  // namespace
+}  // namespace brindlex
+
+BENCHMARK_MAIN();
