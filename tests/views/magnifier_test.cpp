@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 #include <set>
 #include <utility>
-#include <vector>
 
 #include "life/life.h"
 #include "pc/cga.h"
