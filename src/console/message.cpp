@@ -90,12 +90,11 @@ void take_press() {
   m_get_btn(&row, &col);
 }
 
-// Accepting the default: it is cut to the buffer's max - 1 characters so that
-// the buffer always ends with its terminator.
-void copy_default(char* buf, int max, const char* def) {
-  if (max < 1) return;
+// Accepting the default: it is cut to the limit so that the buffer always ends
+// with its terminator.
+void copy_default(char* buf, int limit, const char* def) {
   size_t n = std::strlen(def);
-  if (n > static_cast<size_t>(max - 1)) n = max - 1;
+  if (n > static_cast<size_t>(limit)) n = limit;
   std::memcpy(buf, def, n);
   buf[n] = '\0';
 }
@@ -151,7 +150,7 @@ char* msggets(const char* prompt, const char* def) {
 int congets(char* buf, int max, const char* def) {
   mch();
   // A max of 0 or less would leave no limit at all and let the text run past
-  // the buffer; such an entry takes nothing.
+  // the buffer; such an entry takes nothing but still gets its terminator.
   const int limit = max > 1 ? max - 1 : 0;
   int typed = 0;
   if (def && *def) {
@@ -161,18 +160,18 @@ int congets(char* buf, int max, const char* def) {
     while (!kb_scan_rdy() && !m_btn_rdy()) wait_idle();
     if (m_btn_rdy()) {
       take_press();
-      copy_default(buf, max, def);
+      copy_default(buf, limit, def);
       mcs();
       return 0;
     }
     uint16_t key = kb_rd_scan();
     if (key == kEnter) {
-      copy_default(buf, max, def);
+      copy_default(buf, limit, def);
       mcs();
       return 0;
     }
     if (key == kEsc) {
-      if (max >= 1) buf[0] = '\0';
+      buf[0] = '\0';
       mcs();
       return -1;
     }
