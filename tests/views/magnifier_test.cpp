@@ -202,6 +202,7 @@ TEST_F(Magnifier, MovemagClampsToTheUniverse) {
       {"normal, negative", use_normal, -5, -30, 0, 0},
       {"normal, beyond", use_normal, 500, 300, 169, 169},
       {"normal, last", use_normal, 169, 168, 169, 168},
+      {"normal, where it is", use_normal, 85, 85, 85, 85},
       {"normal, one past", use_normal, 170, 170, 169, 169},
       {"zoom, beyond", use_zoomed, 200, 200, 154, 119},
       {"wide zoom, beyond", use_wide_zoom, 200, 300, 154, 207},
@@ -211,9 +212,14 @@ TEST_F(Magnifier, MovemagClampsToTheUniverse) {
     SCOPED_TRACE(k.name);
     power_on();
     k.geometry();
+    if (mag_shown()) mag_line(magtop + 1, magleft + 1, 1) = 0xFF;  // stale: no cell is live
     movemag(k.top, k.left);
     EXPECT_EQ(lifetop, k.want_top);
     EXPECT_EQ(lifeleft, k.want_left);
+    // Redrawn even where the clamp leaves the window where it was.
+    if (mag_shown()) {
+      EXPECT_NE(mag_line(magtop + 1, magleft + 1, 1), 0xFF);
+    }
     EXPECT_GE(curs_row, lifetop);  // the redraw keeps the cursor in the window
     EXPECT_LT(curs_row, lifetop + magrows);
     EXPECT_GE(curs_col, lifeleft);
