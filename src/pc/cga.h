@@ -36,7 +36,8 @@ void draw_glyph(int row, int col, uint8_t ch, uint8_t colour = 1);
 int decode_cell(int row, int col);
 
 // Power-on state of the whole emulated PC (tests): display memory and mode 3,
-// the firmware's cursor and key queue, the mouse driver, the clock, the beeps.
+// the firmware's cursor and key queue, the mouse driver, the clock, the beeps,
+// and the null host's virtual time.
 void reset();
 void reset_display();  // the adapter alone: mode 3, a cleared screen
 

@@ -1,5 +1,6 @@
 // Power-on of the whole emulated PC, so that each test starts from the state
 // the machine has when it is switched on.
+#include "host/queue_host.h"
 #include "pc/bios.h"
 #include "pc/cga.h"
 #include "pc/clock.h"
@@ -9,6 +10,7 @@
 namespace pc {
 
 void reset() {
+  host::null_host().reset();  // its clock and stall count belong to the machine's run
   reset_display();
   bios::reset();
   mouse::reset_all();
