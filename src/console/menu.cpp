@@ -30,7 +30,8 @@ void menu_put(menu_entry* tbl, int r, int c, int n, int w) {
   const int gap = n > 1 ? 2 : 1;
   const int right = c + w;
   menu_entry* e = tbl;
-  while (!is_terminator(*e)) {
+  // A window without rows holds no entry (and would never end the layout).
+  while (n > 0 && !is_terminator(*e)) {
     int column_width = 0;
     for (int i = 0; i < n && !is_terminator(*e); ++i, ++e) {
       e->row = static_cast<int16_t>((r + i) * 8);
@@ -114,7 +115,7 @@ void lmenu_put(menu_entry* tbl, int r, int c, int n, int w) {
   if (n > kListColumnMax) n = kListColumnMax;
   const int right = c + w;
   menu_entry* e = tbl;
-  for (int k = 0; !is_terminator(*e); ++k) {
+  for (int k = 0; n > 0 && !is_terminator(*e); ++k) {
     int column_width = 0;
     for (int i = 0; i < n && !is_terminator(*e); ++i, ++e) {
       e->row = static_cast<int16_t>((r + i) * 8);

@@ -108,6 +108,17 @@ INSTANTIATE_TEST_SUITE_P(
         ViewCase{"ZoomedWide", 1, 1, {0, 1}, "CMD:  ", zoomed_places()}),
     [](const ::testing::TestParamInfo<ViewCase>& info) { return info.param.name; });
 
+// Run-time tables: labels in static storage, ended by a null label.
+std::vector<menu_entry> list_of(int n) {
+  static std::vector<std::string> names;
+  names.clear();
+  for (int i = 0; i < n; ++i) names.push_back("file" + std::to_string(i) + ".kv");
+  std::vector<menu_entry> tbl;
+  for (const std::string& s : names) tbl.push_back({0, s.c_str(), 0, 0, 0});
+  tbl.push_back({0, nullptr, 0, 0, 0});
+  return tbl;
+}
+
 TEST(MenuPut, ALabelThatDoesNotFitEndsTheLayout) {
   power_on();
   menu_entry tbl[] = {{'a', "Absolute", 0, 0, 0},
@@ -134,6 +145,17 @@ TEST(MenuPut, ATableOfOnlyTheTerminatorDrawsNothing) {
   lmenu_put(list, 0, 0, 25, 80);
   for (int i = 0; i < pc::kVramSize; ++i) ASSERT_EQ(pc::vram()[i], 0) << i;
   EXPECT_EQ(menu_range(list, 0, 0), nullptr);
+}
+
+TEST(MenuPut, AWindowWithoutRowsLaysOutNothing) {
+  power_on();
+  std::vector<menu_entry> tbl = command_menu();
+  menu_put(tbl.data(), 19, 51, 0, 28);
+  EXPECT_EQ(tbl[0].width, 0);
+  std::vector<menu_entry> list = list_of(3);
+  lmenu_put(list.data(), 0, 0, 0, 80);
+  EXPECT_EQ(list[0].width, 0);
+  for (int i = 0; i < pc::kVramSize; ++i) ASSERT_EQ(pc::vram()[i], 0) << i;
 }
 
 TEST(MenuGet, WithShortcutTakesTheFirstEntryWithoutDrawing) {
@@ -226,17 +248,6 @@ TEST(MenuGet, AClickOutsideEveryEntryIsIgnoredUntilAKey) {
   EXPECT_EQ(menu_get(tbl.data(), "Command:"), kEsc);
   EXPECT_EQ(pc::mouse::presses_taken(), 1u);
   host::install(nullptr);
-}
-
-// Run-time tables: labels in static storage, ended by a null label.
-std::vector<menu_entry> list_of(int n) {
-  static std::vector<std::string> names;
-  names.clear();
-  for (int i = 0; i < n; ++i) names.push_back("file" + std::to_string(i) + ".kv");
-  std::vector<menu_entry> tbl;
-  for (const std::string& s : names) tbl.push_back({0, s.c_str(), 0, 0, 0});
-  tbl.push_back({0, nullptr, 0, 0, 0});
-  return tbl;
 }
 
 TEST(LmenuPut, TwentySixEntriesUseOneLetterCodes) {
