@@ -199,8 +199,13 @@ bool load_script(const std::string& path, std::vector<ScriptLine>& out, std::str
 
 bool display_drawn() {
   const uint8_t* v = pc::vram();
-  for (int i = 0; i < pc::kVramSize; ++i)
-    if (v[i] != 0 && !(!pc::graphics_mode() && (i & 1) && v[i] == 0x07)) return true;
+  if (pc::graphics_mode()) {
+    for (int i = 0; i < pc::kVramSize; ++i)
+      if (v[i] != 0) return true;
+    return false;
+  }
+  for (int i = 0; i < 80 * 25 * 2; i += 2)
+    if (v[i] != 0 && v[i] != ' ') return true;
   return false;
 }
 

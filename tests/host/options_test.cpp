@@ -1,0 +1,73 @@
+// The command line: every option, its values and the mistakes that end the
+// run with status 2 before anything starts.
+#include "host/options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+bool parse(std::vector<const char*> args, host::Options& o, std::string& error) {
+  args.insert(args.begin(), "brindlex");
+  return host::parse_options(int(args.size()), args.data(), o, error);
+}
+
+TEST(Options, DefaultsWithoutArguments) {
+  host::Options o;
+  std::string error;
+  ASSERT_TRUE(parse({}, o, error));
+  EXPECT_FALSE(o.headless);
+  EXPECT_TRUE(o.script.empty());
+  EXPECT_EQ(o.speed, -1);
+  EXPECT_EQ(o.heap, -1);
+  EXPECT_FALSE(o.no_mouse);
+  EXPECT_EQ(o.scale, 2);
+}
+
+TEST(Options, EveryOptionIsRead) {
+  host::Options o;
+  std::string error;
+  ASSERT_TRUE(parse({"--headless", "--script", "s.txt", "--speed", "0", "--heap=512", "--no-mouse",
+                     "--scale", "3"},
+                    o, error))
+      << error;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.script, "s.txt");
+  EXPECT_EQ(o.speed, 0);
+  EXPECT_EQ(o.heap, 512);
+  EXPECT_TRUE(o.no_mouse);
+  EXPECT_EQ(o.scale, 3);
+  ASSERT_TRUE(parse({"--version"}, o, error));
+  EXPECT_TRUE(o.version);
+  ASSERT_TRUE(parse({"--help", "--headless"}, o, error));
+  EXPECT_TRUE(o.help);
+}
+
+TEST(Options, MistakesAreRefusedWithAReason) {
+  struct Bad {
+    std::vector<const char*> args;
+    const char* reason;
+  };
+  const Bad kBad[] = {
+      {{"--headless"}, "--headless needs --script"},
+      {{"--window"}, "unknown option --window"},
+      {{"-h"}, "unknown option -h"},
+      {{"--script"}, "--script needs a value"},
+      {{"--speed", "fast"}, "--speed needs"},
+      {{"--speed", "-1"}, "--speed needs"},
+      {{"--heap", "1k"}, "--heap needs"},
+      {{"--scale", "0"}, "--scale needs a number from 1 to 16"},
+      {{"--scale", "17"}, "--scale needs a number from 1 to 16"},
+      {{"--no-mouse=1"}, "takes no value"},
+  };
+  for (const Bad& b : kBad) {
+    SCOPED_TRACE(b.args[0]);
+    host::Options o;
+    std::string error;
+    EXPECT_FALSE(parse(b.args, o, error));
+    EXPECT_NE(error.find(b.reason), std::string::npos) << error;
+  }
+}
+
+}  // namespace

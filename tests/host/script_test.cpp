@@ -1,0 +1,338 @@
+// The input script: its parser and the delivery rule, driven by a fake
+// program loop over the emulated PC's keyboard and mouse calls, with an exit
+// that the test catches instead of ending the process.
+#include "host/script.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "host/probe.h"
+#include "pc/bios.h"
+#include "pc/cga.h"
+#include "pc/clock.h"
+#include "pc/mouse.h"
+
+namespace {
+
+using host::ScriptHost;
+using host::ScriptLine;
+using Kind = ScriptLine::Kind;
+
+struct Exited {
+  int status;
+};
+
+std::vector<ScriptLine> parse(const std::string& text) {
+  std::vector<ScriptLine> lines;
+  std::string error;
+  EXPECT_TRUE(host::parse_script(text, "t.script", lines, error)) << error;
+  return lines;
+}
+
+TEST(ScriptParser, ReadsEveryKindOfLine) {
+  auto lines = parse(
+      "# a comment\n"
+      "\n"
+      "key a Enter 0x1C0D   # trailing comment\n"
+      "typeahead Esc y\r\n"
+      "type  Hi!\n"
+      "move 639 199\n"
+      "down left\n"
+      "up right\n"
+      "click right 10 20\n"
+      "click left\n"
+      "gens 40\n"
+      "frames 600\n"
+      "screen out dir/s.png\n"
+      "text t.txt\n"
+      "cells c.txt\n"
+      "state s.json\n"
+      "end\n");
+  ASSERT_EQ(lines.size(), 15u);
+  EXPECT_EQ(lines[0].kind, Kind::Key);
+  EXPECT_EQ(lines[0].number, 3);
+  EXPECT_EQ(lines[0].keys, (std::vector<uint16_t>{0x1E61, 0x1C0D, 0x1C0D}));
+  EXPECT_EQ(lines[1].kind, Kind::Typeahead);
+  EXPECT_EQ(lines[1].keys, (std::vector<uint16_t>{0x011B, 0x1579}));
+  // The text of `type` starts after one blank, so leading blanks are typed.
+  EXPECT_EQ(lines[2].keys, (std::vector<uint16_t>{0x3920, 0x2348, 0x1769, 0x0221}));
+  EXPECT_EQ(lines[3].kind, Kind::Move);
+  EXPECT_EQ(lines[3].x, 639);
+  EXPECT_EQ(lines[3].y, 199);
+  EXPECT_EQ(lines[4].kind, Kind::Down);
+  EXPECT_EQ(lines[4].button, 0);
+  EXPECT_EQ(lines[5].kind, Kind::Up);
+  EXPECT_EQ(lines[5].button, 1);
+  EXPECT_EQ(lines[6].kind, Kind::Click);
+  EXPECT_EQ(lines[6].x, 10);
+  EXPECT_EQ(lines[6].y, 20);
+  EXPECT_EQ(lines[7].x, -1);
+  EXPECT_EQ(lines[8].kind, Kind::Gens);
+  EXPECT_EQ(lines[8].count, 40u);
+  EXPECT_EQ(lines[9].kind, Kind::Frames);
+  EXPECT_EQ(lines[9].count, 600u);
+  EXPECT_EQ(lines[10].file, "out dir/s.png");
+  EXPECT_EQ(lines[11].kind, Kind::Text);
+  EXPECT_EQ(lines[12].kind, Kind::Cells);
+  EXPECT_EQ(lines[13].kind, Kind::State);
+  EXPECT_EQ(lines[14].kind, Kind::End);
+  EXPECT_EQ(lines[14].number, 17);
+}
+
+TEST(ScriptParser, NamesTheFirstBadLine) {
+  struct Bad {
+    const char* line;
+    const char* reason;
+  };
+  const Bad kBad[] = {
+      {"press a", "unknown command \"press\""},
+      {"key Enterr", "unknown key \"Enterr\""},
+      {"key", "no key given"},
+      {"typeahead a Bogus", "unknown key \"Bogus\""},
+      {"type", "needs the text"},
+      {"type tab\there", "cannot type"},
+      {"move 640 0", "0-639"},
+      {"move 0 200", "0-199"},
+      {"move 1", "needs X and Y"},
+      {"down middle", "left or right"},
+      {"click left 5", "optional X and Y"},
+      {"gens -1", "count"},
+      {"frames many", "count"},
+      {"screen", "file name"},
+      {"end now", "nothing after"},
+  };
+  for (const Bad& b : kBad) {
+    SCOPED_TRACE(b.line);
+    std::vector<ScriptLine> lines;
+    std::string error;
+    EXPECT_FALSE(host::parse_script(std::string("key a\n\n") + b.line + "\nkey b\n", "t.script",
+                                    lines, error));
+    EXPECT_NE(error.find("t.script line 3 \"" + std::string(b.line) + "\""), std::string::npos) << error;
+    EXPECT_NE(error.find(b.reason), std::string::npos) << error;
+  }
+}
+
+// A fresh machine with a mouse, a probe whose generation count the test
+// sets, and a script host whose exit throws.
+class Delivery : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc::reset();
+    pc::mouse::install(true);
+    pc::mouse::reset();
+    host::set_probe({[] { return std::string("{\"gen\": 7}"); }, [] { return std::string("*.\n"); },
+                     [this] { return generations; }});
+    dir = std::filesystem::temp_directory_path() /
+          ("brindlex-script-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+  }
+  void TearDown() override {
+    host::install(nullptr);
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    std::filesystem::remove_all(dir);
+  }
+
+  void run(const std::string& text) {
+    script = std::make_unique<ScriptHost>(parse(text), "t.script", [](int s) { throw Exited{s}; });
+    host::install(script.get());
+  }
+
+  // One input call of the program: is a key waiting?
+  bool key_waiting() {
+    uint16_t code = 0;
+    return pc::bios::key_ready(code);
+  }
+  int exit_status(const std::function<void()>& program) {
+    try {
+      program();
+    } catch (const Exited& e) {
+      return e.status;
+    }
+    return -1;
+  }
+
+  uint64_t generations = 0;
+  std::unique_ptr<ScriptHost> script;
+  std::filesystem::path dir;
+};
+
+TEST_F(Delivery, KeysComeOneAtATimeEachAfterThePreviousIsRead) {
+  run("key a b\nkey c\n");
+  EXPECT_TRUE(key_waiting());
+  EXPECT_EQ(pc::bios::queued_keys(), 1);
+  // However often the program looks, b waits until a is read.
+  for (int i = 0; i < 50; ++i) EXPECT_TRUE(key_waiting());
+  EXPECT_EQ(pc::bios::queued_keys(), 1);
+  EXPECT_EQ(pc::bios::read_key(), 0x1E61);
+  EXPECT_EQ(pc::bios::read_key(), 0x3062);
+  EXPECT_EQ(pc::bios::read_key(), 0x2E63);
+  // The script is over: the next input call ends the run with status 0.
+  EXPECT_EQ(exit_status([&] { key_waiting(); }), 0);
+}
+
+TEST_F(Delivery, TypeaheadQueuesAllAtOnceAndTheNextLineWaitsForAllOfThem) {
+  run("typeahead Esc y n\nkey q\n");
+  EXPECT_TRUE(key_waiting());
+  EXPECT_EQ(pc::bios::queued_keys(), 3);
+  EXPECT_EQ(pc::bios::read_key(), 0x011B);
+  EXPECT_EQ(pc::bios::read_key(), 0x1579);
+  EXPECT_TRUE(key_waiting());
+  EXPECT_EQ(pc::bios::queued_keys(), 1);  // n still waiting, q not yet given
+  EXPECT_EQ(pc::bios::read_key(), 0x316E);
+  EXPECT_TRUE(key_waiting());
+  EXPECT_EQ(pc::bios::read_key(), 0x1071);
+}
+
+TEST_F(Delivery, ADumpRunsAtTheNextInputCallAfterTheKeyWasRead) {
+  pc::set_video_mode(6);
+  run("key a\ntext t.txt\nstate s.json\ncells c.txt\nkey b\n");
+  EXPECT_TRUE(key_waiting());
+  pc::draw_glyph(0, 0, 'Z');
+  EXPECT_EQ(pc::bios::read_key(), 0x1E61);
+  EXPECT_FALSE(std::filesystem::exists("t.txt"));
+  // The next call runs the dumps and delivers b, so it already sees b.
+  EXPECT_TRUE(key_waiting());
+  std::ifstream text("t.txt");
+  std::string first, rest;
+  std::getline(text, first);
+  EXPECT_EQ(first, "Z" + std::string(79, ' '));
+  int lines = 1;
+  while (std::getline(text, rest)) {
+    ++lines;
+    EXPECT_EQ(rest.size(), 80u);
+  }
+  EXPECT_EQ(lines, 25);
+  std::ifstream state("s.json"), cells("c.txt");
+  std::stringstream s, c;
+  s << state.rdbuf();
+  c << cells.rdbuf();
+  EXPECT_EQ(s.str(), "{\"gen\": 7}\n");
+  EXPECT_EQ(c.str(), "*.\n");
+}
+
+TEST_F(Delivery, GensHoldsTheNextLineUntilThatManyGenerationsAreComputed) {
+  run("key g\ngens 3\nkey Esc\n");
+  EXPECT_TRUE(key_waiting());
+  EXPECT_EQ(pc::bios::read_key(), 0x2267);
+  generations = 10;  // counted before the wait began: they do not count
+  EXPECT_FALSE(key_waiting());
+  generations = 12;
+  EXPECT_FALSE(key_waiting());
+  generations = 13;
+  EXPECT_TRUE(key_waiting());
+  EXPECT_EQ(pc::bios::read_key(), 0x011B);
+}
+
+TEST_F(Delivery, FramesHoldTheNextLineUntilThatManyFrameBoundariesPass) {
+  run("frames 2\nkey x\n");
+  const uint64_t start = pc::frames();
+  int calls = 0;
+  while (!key_waiting()) {
+    pc::idle();
+    ASSERT_LT(++calls, 1000);
+  }
+  EXPECT_GE(pc::frames(), start + 2);
+  EXPECT_GT(calls, 20);  // two frames are more than 33 idle milliseconds
+}
+
+TEST_F(Delivery, AClickPressesAndReleasesOnlyAfterThePressWasTaken) {
+  run("click left 100 50\nmove 3 4\n");
+  uint16_t bx, cx, dx;
+  pc::mouse::status(bx, cx, dx);
+  EXPECT_EQ(bx, 1);
+  EXPECT_EQ(cx, 100);
+  EXPECT_EQ(dx, 50);
+  pc::mouse::status(bx, cx, dx);
+  EXPECT_EQ(bx, 1) << "released before the press was taken";
+  pc::mouse::press_info(0, bx, cx, dx);  // this call's own poll changes nothing yet
+  EXPECT_EQ(bx, 1);
+  pc::mouse::status(bx, cx, dx);
+  EXPECT_EQ(bx, 0);
+  EXPECT_EQ(cx, 100);
+  pc::mouse::status(bx, cx, dx);  // a release is taken at once: the move follows
+  EXPECT_EQ(cx, 3);
+  EXPECT_EQ(dx, 4);
+}
+
+TEST_F(Delivery, AKeyNeverReadStallsWithStatusThreeNamingTheLine) {
+  run("# first\nkey a\nkey b\n");
+  int status = exit_status([&] {
+    for (int i = 0; i <= pc::kStallPolls + 1; ++i) key_waiting();
+  });
+  EXPECT_EQ(status, 3);
+  EXPECT_NE(script->message().find("t.script line 2 \"key a\""), std::string::npos) << script->message();
+  EXPECT_NE(script->message().find("did not read the key"), std::string::npos);
+}
+
+TEST_F(Delivery, GensThatNeverCompleteStall) {
+  run("gens 5\nkey a\n");
+  int status = exit_status([&] {
+    for (int i = 0; i < 3 * pc::kStallPolls; ++i) {
+      // Generations that keep coming hold off the stall, however slowly.
+      if (i < 2 * pc::kStallPolls && i % 50000 == 0 && generations < 4) ++generations;
+      key_waiting();
+    }
+  });
+  EXPECT_EQ(status, 3);
+  EXPECT_EQ(generations, 4u);
+  EXPECT_NE(script->message().find("line 1 \"gens 5\""), std::string::npos) << script->message();
+}
+
+TEST_F(Delivery, APressNeverTakenStalls) {
+  run("down right\n");
+  uint16_t bx, cx, dx;
+  EXPECT_EQ(exit_status([&] {
+              for (int i = 0; i <= pc::kStallPolls + 1; ++i) pc::mouse::status(bx, cx, dx);
+            }),
+            3);
+  EXPECT_NE(script->message().find("button press"), std::string::npos);
+}
+
+TEST_F(Delivery, EndStopsTheRunAtOnce) {
+  run("key a\nend\nkey b\n");
+  EXPECT_TRUE(key_waiting());
+  pc::bios::read_key();
+  EXPECT_EQ(exit_status([&] { key_waiting(); }), 0);
+}
+
+TEST_F(Delivery, AnUnwritableDumpEndsTheRunWithStatusThree) {
+  run("text no-such-dir/t.txt\n");
+  EXPECT_EQ(exit_status([&] { key_waiting(); }), 3);
+  EXPECT_NE(script->message().find("line 1 \"text no-such-dir/t.txt\": cannot write"),
+            std::string::npos)
+      << script->message();
+}
+
+TEST_F(Delivery, TheFirstLineWaitsForTheStartCondition) {
+  run("key a\n");
+  script->start_when(host::display_drawn);
+  pc::set_video_mode(6);
+  EXPECT_FALSE(key_waiting());
+  EXPECT_FALSE(key_waiting());
+  pc::draw_glyph(6, 12, 'B');
+  EXPECT_TRUE(key_waiting());
+}
+
+TEST_F(Delivery, TheClockIsVirtual) {
+  run("key a\n");
+  EXPECT_EQ(script->now_us(), 0u);
+  script->idle();
+  EXPECT_EQ(script->now_us(), 1000u);
+  script->wait_frame();
+  EXPECT_EQ(script->now_us(), 16667u);
+  script->wait_frame();
+  EXPECT_EQ(script->now_us(), 33334u);
+  script->wait_until(1000000);
+  EXPECT_EQ(script->now_us(), 1000000u);
+  script->wait_until(5);
+  EXPECT_EQ(script->now_us(), 1000000u);
+}
+
+}  // namespace
