@@ -3,8 +3,6 @@
 // retrace and the pace of Go.
 #include "pc/clock.h"
 
-#include <algorithm>
-
 #include "host/host.h"
 #include "pc/bios.h"
 #include "pc/mouse.h"
@@ -13,8 +11,6 @@ namespace pc {
 namespace {
 
 constexpr uint64_t kSecondUs = 1000000;
-// How long a pacing wait sleeps before it looks for input again.
-constexpr uint64_t kPaceSliceUs = 1000;
 
 host::Host* g_host = nullptr;  // whose clock the frame count follows
 uint64_t g_frame = 0;          // the host's frame number at the last present
@@ -53,8 +49,9 @@ void wait_retrace() {
 }
 
 // Deadlines are counted from the start of the schedule, so that 60 a second
-// stays exactly one generation a frame. The wait sleeps in slices and polls
-// between them, so a key or a press ends it within a slice.
+// stays exactly one generation a frame. A virtual clock jumps to the deadline;
+// a real host's wait_until returns early when input arrives, and the loop then
+// polls it in and ends the wait if it is a key or a press.
 void pace_generation(int per_second) {
   if (per_second <= 0) return;
   host::Host& h = host::current();
@@ -77,7 +74,7 @@ void pace_generation(int per_second) {
     if (input_pending()) return;
     now = h.now_us();
     if (now >= deadline) return;
-    h.wait_until(std::min(deadline, now + kPaceSliceUs));
+    h.wait_until(deadline);
     service();
   }
 }

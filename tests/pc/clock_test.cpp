@@ -124,11 +124,26 @@ TEST_F(Clock, AWaitingKeyOrPressEndsThePacingWait) {
   EXPECT_EQ(queue.now, 0u);
   pc::bios::read_key();
 
-  queue.pause(5);
-  queue.down(1);
+  queue.down(1);  // comes with the wait's first poll
   pc::pace_generation(1);
-  EXPECT_LT(queue.now, 10000u);  // well before the second
+  EXPECT_EQ(queue.now, 0u);
   EXPECT_TRUE(pc::mouse::press_pending());
+}
+
+// Like the window: its pacing wait returns when input arrives, 3 ms in.
+struct EarlyWaker : host::QueueHost {
+  void wait_until(uint64_t) override {
+    now += 3000;
+    pc::bios::push_key(0x3920);
+  }
+};
+
+TEST_F(Clock, InputArrivingDuringThePacingWaitEndsIt) {
+  EarlyWaker window;
+  host::install(&window);
+  pc::pace_generation(1);
+  EXPECT_EQ(window.now, 3000u);
+  EXPECT_EQ(pc::bios::queued_keys(), 1);
 }
 
 TEST_F(Clock, AScheduleFarBehindStartsAgain) {

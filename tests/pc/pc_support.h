@@ -11,7 +11,6 @@ namespace pc_test {
 class PcTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    host::null_host().reset();
     queue.reset();
     host::install(&queue);
     pc::reset();
