@@ -9,6 +9,7 @@
 // horizontal neighbours at once, and one pass over a word yields two rows.
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "life/life.h"
 
@@ -120,22 +121,40 @@ void generation(int chrs) {
       next_lower[w] = next & kEven;
     }
 
+    // Straight into the record, word by word: staging the row in a buffer and
+    // copying it would read back wider than it was written and stall.
     auto store = [&](int row, const uint64_t* next, const LoadedRow& old) {
-      uint8_t bytes[kMaxWords * 8];
+      uint8_t* rec = result + kOff.v[row];
       uint64_t changed = 0;
-      for (int w = 0; w < words; ++w) {
-        store_be(bytes + 8 * w, next[w]);
-        changed |= next[w] ^ old.raw[w];
+      for (int w = 0; w < words; ++w) changed |= next[w] ^ old.raw[w];
+      for (int w = 0; w + 1 < words; ++w) store_be(rec + 8 * w, next[w]);
+      const uint64_t last = next[words - 1];
+      if (tail_bytes == 8) {
+        store_be(rec + 8 * (words - 1), last);
+      } else {
+        for (int k = 0; k < tail_bytes; ++k) rec[8 * (words - 1) + k] = static_cast<uint8_t>(last >> (56 - 8 * k));
       }
       changed |= changed >> 32;
       changed |= changed >> 16;
       changed |= changed >> 8;
-      uint8_t* rec = result + kOff.v[row];
-      std::memcpy(rec, bytes, n);
       rec[kPendingFlag] = static_cast<uint8_t>(changed);
     };
     if (upper) store(y, next_upper, r1);
     if (lower) store(y + 1, next_lower, r2);
+  }
+}
+
+// copy_back with the row length known at compile time.
+template <int kChrs>
+void copy_rows_back(int chrs) {
+  const int n = kChrs ? kChrs : chrs;
+  uint8_t* img = universe_image();
+  for (int o = 0; o <= 7920; o += 80) {
+    for (int off : {o, 0x2000 + o}) {
+      const uint8_t pending = result[off + kPendingFlag];
+      result[off + kChangeFlag] = pending;
+      if (pending) std::memcpy(img + off, result + off, n);
+    }
   }
 }
 
@@ -146,15 +165,17 @@ void dolife() {
   switch (lifechrs) {
     case 50:
       generation<50>(50);
+      copy_rows_back<50>(50);
       break;
     case 72:
       generation<72>(72);
+      copy_rows_back<72>(72);
       break;
     default:
       generation<0>(lifechrs);
+      copy_back();
       break;
   }
-  copy_back();
 }
 
 }  // namespace brindlex
