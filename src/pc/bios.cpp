@@ -23,7 +23,6 @@ uint64_t g_taken = 0;
 constexpr int kRows = 25;
 
 int columns(int mode) { return (mode <= 1 || mode == 4 || mode == 5) ? 40 : 80; }
-bool text_mode(int mode) { return mode < 4 || mode == 7; }
 
 // Text cell (row, col) of a text mode: character byte, then attribute byte.
 uint8_t* text_cell(int row, int col) { return vram() + (row * columns(video_mode()) + col) * 2; }
@@ -32,7 +31,7 @@ void put_char(uint8_t ch, uint8_t attr, int row, int col, bool keep_attr) {
   if (row < 0 || row >= kRows || col < 0 || col >= columns(video_mode())) return;
   if (video_mode() == 6) {
     draw_glyph(row, col, ch, attr);
-  } else if (text_mode(video_mode())) {
+  } else if (!graphics_mode()) {
     uint8_t* cell = text_cell(row, col);
     cell[0] = ch;
     if (!keep_attr) cell[1] = attr;
@@ -59,7 +58,7 @@ void scroll_window(int lines, uint8_t attr, int r1, int c1, int r2, int c2) {
       else
         std::memset(dst, attr, width);
     }
-  } else if (text_mode(video_mode())) {
+  } else if (!graphics_mode()) {
     for (int row = r1; row <= r2; ++row)
       for (int col = c1; col <= c2; ++col) {
         uint8_t* cell = text_cell(row, col);
@@ -130,7 +129,7 @@ void teletype(uint8_t ch, uint8_t, uint8_t colour) {
     ++g_row;
   } else {
     g_row = kRows - 1;
-    scroll_window(1, text_mode(video_mode()) ? 0x07 : 0x00, 0, 0, kRows - 1, cols - 1);
+    scroll_window(1, graphics_mode() ? 0x00 : 0x07, 0, 0, kRows - 1, cols - 1);
   }
 }
 

@@ -10,10 +10,8 @@ namespace {
 uint8_t g_vram[kVramSize];
 int g_mode = 3;
 
-bool text_mode(int mode) { return mode < 4 || mode == 7; }
-
-void clear_vram(int mode) {
-  if (text_mode(mode)) {
+void clear_vram() {
+  if (!graphics_mode()) {
     // A cleared text screen is blanks in the normal attribute, not zero bytes.
     for (int i = 0; i < kVramSize; i += 2) {
       g_vram[i] = ' ';
@@ -34,7 +32,7 @@ int video_mode() { return g_mode; }
 
 void set_video_mode(int mode) {
   g_mode = mode;
-  clear_vram(mode);
+  clear_vram();
 }
 
 bool graphics_mode() { return g_mode >= 4 && g_mode <= 6; }

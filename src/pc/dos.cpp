@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -14,7 +15,8 @@ namespace pc::dos {
 namespace fs = std::filesystem;
 namespace {
 
-Dta* g_dta = nullptr;
+Dta g_default_dta;  // DOS keeps one in every program's prefix
+Dta* g_dta = &g_default_dta;
 
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -129,12 +131,11 @@ int report(Dta& dta, bool& dir_found) {
 
 }  // namespace
 
-void set_dta(Dta* dta) { g_dta = dta; }
+void set_dta(Dta* dta) { g_dta = dta ? dta : &g_default_dta; }
 
-int find_first(const char* spec, uint16_t attr) {
-  static Dta own;
-  Dta& dta = g_dta ? *g_dta : own;
-  split_path(spec, dta.dir, dta.pattern);
+int find_first(const char* path, uint16_t attr) {
+  Dta& dta = *g_dta;
+  split_path(path, dta.dir, dta.pattern);
   dta.mask = attr;
   dta.next = 0;
   dta.name[0] = 0;
@@ -145,7 +146,6 @@ int find_first(const char* spec, uint16_t attr) {
 }
 
 int find_next() {
-  if (!g_dta) return kNoMoreFiles;
   bool dir_found = false;
   return report(*g_dta, dir_found);
 }

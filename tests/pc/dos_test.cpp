@@ -44,9 +44,9 @@ class Dos : public pc_test::PcTest {
   }
 
   // Every name a search reports, then its final result.
-  std::vector<std::string> search(const std::string& spec, uint16_t attr = 0) {
+  std::vector<std::string> search(const std::string& path, uint16_t attr = 0) {
     std::vector<std::string> names;
-    int r = find_first(spec.c_str(), attr);
+    int r = find_first(path.c_str(), attr);
     while (r == 0) {
       names.push_back(dta.name);
       r = find_next();
