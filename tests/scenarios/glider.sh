@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Draw a glider with Ins and the arrows, Step it four times, Go for 40
+# generations, stop with a key, Undo: what a person at the keyboard would do.
+set -euo pipefail
+bin=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+cd "$dir"
+cat > s.script <<'SCRIPT'
+frames 600
+key Right Ins Down Right Ins Down Left Left Ins Right Ins Right Ins
+cells drawn.txt
+state drawn.json
+key s s s s
+cells stepped.txt
+state after-steps.json
+key g
+gens 40
+key Esc
+screen after-go.png
+text after-go.txt
+state after-go.json
+key u
+cells undone.txt
+state undone.json
+SCRIPT
+"$bin" --headless --script s.script
+
+fail() { echo "FAIL: $*"; exit 1; }
+field() { grep -o "\"$2\": [^,}]*" "$1" | head -1 | sed 's/.*: //'; }
+
+# The glider: (100,101) (101,102) (102,100) (102,101) (102,102).
+live=$(grep -o '\*' drawn.txt | wc -l)
+[ "$live" -eq 5 ] || fail "drawn glider has $live cells"
+[ "$(sed -n 101p drawn.txt | cut -c102)" = '*' ] || fail "cell (100,101) not live"
+[ "$(sed -n 103p drawn.txt | cut -c101-103)" = '***' ] || fail "bottom row of the glider"
+[ "$(field drawn.json gen)" = 0 ] || fail "gen after drawing"
+[ "$(field after-steps.json gen)" = 4 ] || fail "gen after four steps"
+# Four generations move a glider one cell down and one right.
+[ "$(sed -n 102p stepped.txt | cut -c103)" = '*' ] || fail "glider did not move"
+[ "$(field after-go.json gen)" = 44 ] || fail "gen after go: $(field after-go.json gen)"
+grep -q 'Gen: 44' after-go.txt || fail "position line after go"
+[ "$(field undone.json gen)" = 0 ] || fail "gen after undo"
+cmp -s drawn.txt undone.txt || fail "undo did not bring the drawn glider back"
+[ "$(field undone.json pointer_level)" = 0 ] || fail "pointer hidden after the commands"
+echo "glider scenario passed"

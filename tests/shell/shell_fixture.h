@@ -1,0 +1,70 @@
+// A program brought up as start-up leaves it (mode 6, menu, magnifier, an
+// empty universe), without the title and its demonstration, for driving the
+// command level directly with keys, clicks and queued events.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/menu.h"
+#include "console/message.h"
+#include "host/queue_host.h"
+#include "life/cells.h"
+#include "life/life.h"
+#include "life/snapshot.h"
+#include "pc/bios.h"
+#include "pc/cga.h"
+#include "pc/mouse.h"
+#include "shell/shell.h"
+#include "views/magnifier.h"
+
+namespace brindlex::testing {
+
+class ShellTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    q.reset();
+    host::install(&q);
+    vid_set_mode(6);
+    m_init();
+    mch();
+    vid_cls();
+    lifechrs = 50;
+    lifecols = 199;
+    initlife();
+    initmag();
+    main_putmenu();
+    mag();
+    mcs();
+  }
+  void TearDown() override { host::install(nullptr); }
+
+  // The text of screen row `row` from column `col`, `n` characters.
+  static std::string screen_text(int row, int col, int n) {
+    std::string s;
+    for (int c = col; c < col + n; ++c) {
+      int ch = pc::decode_cell(row, c);
+      s += ch < 0 ? '?' : static_cast<char>(ch);
+    }
+    return s;
+  }
+  static std::string message_line() { return screen_text(kMsgRow, kMsgCol, kMsgWidth); }
+
+  static std::vector<std::pair<int, int>> live_cells() {
+    std::vector<std::pair<int, int>> v;
+    for (int r = 0; r < liferows; ++r)
+      for (int c = 0; c < lifecols; ++c)
+        if (getlife(r, c)) v.emplace_back(r, c);
+    return v;
+  }
+
+  // Pixel of the centre of the magnified dot of universe cell (row, col).
+  static int dot_x(int col) { return 8 * (magleft + col - lifeleft) + 4; }
+  static int dot_y(int row) { return 4 * (magtop + row - lifetop) + 1; }
+
+  host::QueueHost q;
+};
+
+}  // namespace brindlex::testing
