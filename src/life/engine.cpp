@@ -7,6 +7,10 @@
 // are free, so each word carries two pixel rows: row y on the odd bits, row
 // y + 1 on the even bits. Shifting by 2 then moves both rows' cells to their
 // horizontal neighbours at once, and one pass over a word yields two rows.
+// Where the processor has 256-bit registers the same steps run four words at
+// a time; the 64-bit version serves every other processor.
+#include <immintrin.h>
+
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -144,6 +148,150 @@ void generation(int chrs) {
   }
 }
 
+// The same generation four words at a time in 256-bit registers. A row is at
+// most three vectors; reading 96 bytes from a row start stays inside the
+// 16384-byte image, and the bytes past lifechrs are masked away as above.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+constexpr int kMaxVecs = 3;
+
+struct LoadedRowV {
+  __m256i raw[kMaxVecs];
+  __m256i cells[kMaxVecs];
+};
+
+inline __m256i word_before(__m256i v, __m256i before) {
+  return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(v, before, 0x03), 8);
+}
+
+inline __m256i word_after(__m256i v, __m256i after) {
+  return _mm256_alignr_epi8(_mm256_permute2x128_si256(v, after, 0x21), v, 8);
+}
+
+template <int kChrs>
+void generation_avx2(int chrs) {
+  const int n = kChrs ? kChrs : chrs;
+  const int words = (n + 7) / 8;
+  const int vecs = (words + 3) / 4;
+  const int tail_bytes = n - 8 * (words - 1);
+  uint8_t* img = universe_image();
+
+  alignas(32) uint64_t keep_w[4 * kMaxVecs] = {};
+  alignas(32) uint64_t tail_w[4 * kMaxVecs] = {};
+  for (int w = 0; w < words; ++w) keep_w[w] = tail_w[w] = ~0ull;
+  if (tail_bytes < 8) keep_w[words - 1] = tail_w[words - 1] = ~0ull << (64 - 8 * tail_bytes);
+  const int border = lifecols;
+  if (border < 32 * words) keep_w[border / 32] &= ~(3ull << (62 - 2 * (border % 32)));
+  __m256i keep[kMaxVecs], tail[kMaxVecs];
+  for (int j = 0; j < vecs; ++j) {
+    keep[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(keep_w + 4 * j));
+    tail[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(tail_w + 4 * j));
+  }
+  const __m256i even = _mm256_set1_epi64x(static_cast<long long>(kEven));
+  const __m256i swap = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6,
+                                        5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+  const __m256i zero = _mm256_setzero_si256();
+
+  LoadedRowV rows[4];
+  int loaded[4] = {-1, -1, -1, -1};
+  auto row_of = [&](int y) -> const LoadedRowV& {
+    LoadedRowV& r = rows[y & 3];
+    if (loaded[y & 3] != y) {
+      loaded[y & 3] = y;
+      const uint8_t* p = img + kOff.v[y];
+      for (int j = 0; j < vecs; ++j) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * j));
+        r.raw[j] = _mm256_and_si256(_mm256_shuffle_epi8(v, swap), tail[j]);
+        r.cells[j] = _mm256_and_si256(r.raw[j], even);
+      }
+    }
+    return r;
+  };
+  auto flag = [](int y) { return result[kOff.v[y] + kChangeFlag]; };
+
+  for (int y = 1; y < 199; y += 2) {
+    const uint8_t f0 = flag(y - 1), f1 = flag(y), f2 = flag(y + 1), f3 = flag(y + 2);
+    const bool upper = f0 | f1 | f2;
+    const bool lower = f1 | f2 | f3;
+    if (!upper && !lower) continue;
+
+    const LoadedRowV& r0 = row_of(y - 1);
+    const LoadedRowV& r1 = row_of(y);
+    const LoadedRowV& r2 = row_of(y + 1);
+    const LoadedRowV& r3 = row_of(y + 2);
+
+    __m256i s0[kMaxVecs + 2], s1[kMaxVecs + 2], mid[kMaxVecs];
+    s0[0] = s1[0] = s0[vecs + 1] = s1[vecs + 1] = zero;
+    for (int j = 0; j < vecs; ++j) {
+      const __m256i a = _mm256_or_si256(_mm256_slli_epi64(r0.cells[j], 1), r1.cells[j]);
+      const __m256i c = _mm256_or_si256(_mm256_slli_epi64(r1.cells[j], 1), r2.cells[j]);
+      const __m256i b = _mm256_or_si256(_mm256_slli_epi64(r2.cells[j], 1), r3.cells[j]);
+      const __m256i t = _mm256_xor_si256(a, b);
+      s0[j + 1] = _mm256_xor_si256(t, c);
+      s1[j + 1] = _mm256_or_si256(_mm256_and_si256(a, b), _mm256_and_si256(t, c));
+      mid[j] = c;
+    }
+
+    __m256i next_upper[kMaxVecs], next_lower[kMaxVecs];
+    for (int j = 0; j < vecs; ++j) {
+      const __m256i m0 = s0[j + 1], m1 = s1[j + 1];
+      const __m256i l0 = _mm256_or_si256(_mm256_srli_epi64(m0, 2),
+                                         _mm256_slli_epi64(word_before(m0, s0[j]), 62));
+      const __m256i rr0 = _mm256_or_si256(_mm256_slli_epi64(m0, 2),
+                                          _mm256_srli_epi64(word_after(m0, s0[j + 2]), 62));
+      const __m256i l1 = _mm256_or_si256(_mm256_srli_epi64(m1, 2),
+                                         _mm256_slli_epi64(word_before(m1, s1[j]), 62));
+      const __m256i rr1 = _mm256_or_si256(_mm256_slli_epi64(m1, 2),
+                                          _mm256_srli_epi64(word_after(m1, s1[j + 2]), 62));
+      const __m256i x0 = _mm256_xor_si256(l0, m0);
+      const __m256i z0 = _mm256_xor_si256(x0, rr0);
+      const __m256i c0 = _mm256_or_si256(_mm256_and_si256(l0, m0), _mm256_and_si256(rr0, x0));
+      const __m256i x1 = _mm256_xor_si256(l1, m1);
+      const __m256i e = _mm256_xor_si256(x1, rr1);
+      const __m256i f = _mm256_or_si256(_mm256_and_si256(l1, m1), _mm256_and_si256(rr1, x1));
+      // With g + 2h = e + c0, the total is z0 + 2 * (g + 2 * (f + h)).
+      const __m256i g = _mm256_xor_si256(e, c0);
+      const __m256i h = _mm256_and_si256(e, c0);
+      const __m256i three = _mm256_and_si256(z0, _mm256_andnot_si256(f, g));
+      const __m256i four = _mm256_and_si256(_mm256_andnot_si256(z0, mid[j]),
+                                            _mm256_andnot_si256(g, _mm256_xor_si256(f, h)));
+      const __m256i next = _mm256_and_si256(_mm256_or_si256(three, four), keep[j]);
+      next_upper[j] = _mm256_and_si256(_mm256_srli_epi64(next, 1), even);
+      next_lower[j] = _mm256_and_si256(next, even);
+    }
+
+    auto store = [&](int row, const __m256i* next, const LoadedRowV& old) {
+      uint8_t* rec = result + kOff.v[row];
+      __m256i changed = zero;
+      for (int j = 0; j < vecs; ++j) {
+        changed = _mm256_or_si256(changed, _mm256_xor_si256(next[j], old.raw[j]));
+        const __m256i bytes = _mm256_shuffle_epi8(next[j], swap);
+        const int count = n - 32 * j;
+        if (count >= 32) {
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(rec + 32 * j), bytes);
+        } else {
+          alignas(32) uint8_t part[32];
+          _mm256_store_si256(reinterpret_cast<__m256i*>(part), bytes);
+          std::memcpy(rec + 32 * j, part, count);
+        }
+      }
+      const __m128i half =
+          _mm_or_si128(_mm256_castsi256_si128(changed), _mm256_extracti128_si256(changed, 1));
+      uint64_t folded = static_cast<uint64_t>(_mm_cvtsi128_si64(half)) |
+                        static_cast<uint64_t>(_mm_extract_epi64(half, 1));
+      folded |= folded >> 32;
+      folded |= folded >> 16;
+      folded |= folded >> 8;
+      rec[kPendingFlag] = static_cast<uint8_t>(folded);
+    };
+    if (upper) store(y, next_upper, r1);
+    if (lower) store(y + 1, next_lower, r2);
+  }
+}
+
+#pragma GCC pop_options
+
 // copy_back with the row length known at compile time.
 template <int kChrs>
 void copy_rows_back(int chrs) {
@@ -160,15 +308,23 @@ void copy_rows_back(int chrs) {
 
 }  // namespace
 
+bool dolife_vectors = __builtin_cpu_supports("avx2");
+
 void dolife() {
   ++generations;
   switch (lifechrs) {
     case 50:
-      generation<50>(50);
+      if (dolife_vectors)
+        generation_avx2<50>(50);
+      else
+        generation<50>(50);
       copy_rows_back<50>(50);
       break;
     case 72:
-      generation<72>(72);
+      if (dolife_vectors)
+        generation_avx2<72>(72);
+      else
+        generation<72>(72);
       copy_rows_back<72>(72);
       break;
     default:

@@ -27,6 +27,11 @@ using testing::UniverseState;
 
 using Engine = void (*)();
 
+void dolife_words64() {
+  dolife_vectors = false;
+  dolife();
+}
+
 TEST(LifeRule, HoldsB3S23OverTheNineBitNeighbourhood) {
   for (int i = 0; i < 512; ++i) {
     const int neighbours = __builtin_popcount(i & ~8);
@@ -39,6 +44,7 @@ TEST(LifeRule, HoldsB3S23OverTheNineBitNeighbourhood) {
 struct SoupCase {
   Geometry geometry;
   int percent;
+  bool vectors;  // the 256-bit path of dolife, or the 64-bit one
 };
 
 class EngineOracle : public ::testing::TestWithParam<SoupCase> {};
@@ -49,6 +55,8 @@ class EngineOracle : public ::testing::TestWithParam<SoupCase> {};
 // generation a few cells are written by hand, most of them into quiet rows.
 TEST_P(EngineOracle, FastEngineMatchesTheReferenceBitForBit) {
   const SoupCase& sc = GetParam();
+  if (sc.vectors && !__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no 256-bit registers here";
+  dolife_vectors = sc.vectors;
   set_lifeseg(lifeimage);
   testing::use_geometry(sc.geometry);
   std::mt19937 rng(1234 + sc.percent);
@@ -94,12 +102,15 @@ TEST_P(EngineOracle, FastEngineMatchesTheReferenceBitForBit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Soups, EngineOracle,
-                         ::testing::Values(SoupCase{kNormal, 5}, SoupCase{kNormal, 20},
-                                           SoupCase{kNormal, 35}, SoupCase{kNormal, 60},
-                                           SoupCase{kWide, 5}, SoupCase{kWide, 20},
-                                           SoupCase{kWide, 35}, SoupCase{kWide, 60}),
+                         ::testing::Values(SoupCase{kNormal, 5, true}, SoupCase{kNormal, 20, true},
+                                           SoupCase{kNormal, 35, true}, SoupCase{kNormal, 60, true},
+                                           SoupCase{kWide, 5, true}, SoupCase{kWide, 20, true},
+                                           SoupCase{kWide, 35, true}, SoupCase{kWide, 60, true},
+                                           SoupCase{kNormal, 35, false}, SoupCase{kWide, 5, false},
+                                           SoupCase{kWide, 60, false}),
                          [](const auto& info) {
-                           return std::string(info.param.geometry.name) + "_" +
+                           return std::string(info.param.vectors ? "" : "words64_") +
+                                  info.param.geometry.name + "_" +
                                   std::to_string(info.param.percent);
                          });
 
@@ -207,6 +218,8 @@ TEST_P(Frame, ACellWrittenIntoAStillRegionIsSeenByTheNextGeneration) {
 INSTANTIATE_TEST_SUITE_P(
     BothEngines, Frame,
     ::testing::Values(FrameCase{kNormal, "fast", dolife}, FrameCase{kWide, "fast", dolife},
+                      FrameCase{kNormal, "words64", dolife_words64},
+                      FrameCase{kWide, "words64", dolife_words64},
                       FrameCase{kNormal, "reference", dolife_reference},
                       FrameCase{kWide, "reference", dolife_reference}),
     [](const auto& info) {
