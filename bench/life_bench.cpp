@@ -66,8 +66,10 @@ struct Case {
   void (*fill)();
   bool reseed;
 };
-constexpr Case kCases[] = {
-    {"soup35", soup35, true}, {"sparse", sparse, true}, {"still", still, false}, {"empty", empty, false}};
+constexpr Case kCases[] = {{"soup35", soup35, true},
+                           {"sparse", sparse, true},
+                           {"still", still, false},
+                           {"empty", empty, false}};
 
 void run(benchmark::State& state, const Case& c, const Geometry& g, void (*engine)()) {
   lifechrs = g.chrs;

@@ -136,7 +136,8 @@ void generation(int chrs) {
       if (tail_bytes == 8) {
         store_be(rec + 8 * (words - 1), last);
       } else {
-        for (int k = 0; k < tail_bytes; ++k) rec[8 * (words - 1) + k] = static_cast<uint8_t>(last >> (56 - 8 * k));
+        for (int k = 0; k < tail_bytes; ++k)
+          rec[8 * (words - 1) + k] = static_cast<uint8_t>(last >> (56 - 8 * k));
       }
       changed |= changed >> 32;
       changed |= changed >> 16;
@@ -236,12 +237,12 @@ void generation_avx2(int chrs) {
     __m256i next_upper[kMaxVecs], next_lower[kMaxVecs];
     for (int j = 0; j < vecs; ++j) {
       const __m256i m0 = s0[j + 1], m1 = s1[j + 1];
-      const __m256i l0 = _mm256_or_si256(_mm256_srli_epi64(m0, 2),
-                                         _mm256_slli_epi64(word_before(m0, s0[j]), 62));
+      const __m256i l0 =
+          _mm256_or_si256(_mm256_srli_epi64(m0, 2), _mm256_slli_epi64(word_before(m0, s0[j]), 62));
       const __m256i rr0 = _mm256_or_si256(_mm256_slli_epi64(m0, 2),
                                           _mm256_srli_epi64(word_after(m0, s0[j + 2]), 62));
-      const __m256i l1 = _mm256_or_si256(_mm256_srli_epi64(m1, 2),
-                                         _mm256_slli_epi64(word_before(m1, s1[j]), 62));
+      const __m256i l1 =
+          _mm256_or_si256(_mm256_srli_epi64(m1, 2), _mm256_slli_epi64(word_before(m1, s1[j]), 62));
       const __m256i rr1 = _mm256_or_si256(_mm256_slli_epi64(m1, 2),
                                           _mm256_srli_epi64(word_after(m1, s1[j + 2]), 62));
       const __m256i x0 = _mm256_xor_si256(l0, m0);
@@ -308,7 +309,11 @@ void copy_rows_back(int chrs) {
 
 }  // namespace
 
-bool dolife_vectors = __builtin_cpu_supports("avx2");
+// Statics start before the feature table is known to be filled in, hence the init.
+bool dolife_vectors = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
 
 void dolife() {
   ++generations;

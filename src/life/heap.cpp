@@ -15,7 +15,7 @@ size_t budget = kDefaultHeapBudget;
 
 // A whole max_align_t keeps the caller's part of the block aligned for any type.
 constexpr size_t kHeader = alignof(std::max_align_t) > sizeof(size_t) ? alignof(std::max_align_t)
-                                                                       : sizeof(size_t);
+                                                                      : sizeof(size_t);
 
 }  // namespace
 

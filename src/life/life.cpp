@@ -68,14 +68,17 @@ inline int cell_at(const uint8_t* row, int c) {
 const uint8_t liferule[512] = {
 #define R(i) rule_entry(i)
 #define R8(i) R(i), R(i + 1), R(i + 2), R(i + 3), R(i + 4), R(i + 5), R(i + 6), R(i + 7)
-#define R64(i) R8(i), R8(i + 8), R8(i + 16), R8(i + 24), R8(i + 32), R8(i + 40), R8(i + 48), R8(i + 56)
-    R64(0), R64(64), R64(128), R64(192), R64(256), R64(320), R64(384), R64(448)
+#define R64(i) \
+  R8(i), R8(i + 8), R8(i + 16), R8(i + 24), R8(i + 32), R8(i + 40), R8(i + 48), R8(i + 56)
+    R64(0),   R64(64),  R64(128), R64(192), R64(256),
+    R64(320), R64(384), R64(448)
 #undef R64
 #undef R8
 #undef R
 };
-static_assert(rule_entry(0) == 0 && rule_entry(0b000001011) == 0x80 && rule_entry(0b000000111) == 0x80 &&
-              rule_entry(0b000001001) == 0 && rule_entry(0b111101000) == 0);
+static_assert(rule_entry(0) == 0 && rule_entry(0b000001011) == 0x80 &&
+              rule_entry(0b000000111) == 0x80 && rule_entry(0b000001001) == 0 &&
+              rule_entry(0b111101000) == 0);
 
 uint8_t* universe_image() {
   if (lifeseg == nullptr) lifeseg = pc::vram();

@@ -6,14 +6,14 @@
 
 namespace brindlex {
 
-extern uint16_t liferows;   // 198
-extern uint16_t lifecols;   // 199, or 287 in the wide view
-extern uint16_t lifechrs;   // 50, or 72 in the wide view
-extern uint8_t* lifeseg;    // the image that holds the universe
+extern uint16_t liferows;  // 198
+extern uint16_t lifecols;  // 199, or 287 in the wide view
+extern uint16_t lifechrs;  // 50, or 72 in the wide view
+extern uint8_t* lifeseg;   // the image that holds the universe
 extern uint8_t lifeimage[16400];
 extern uint8_t result[16384];  // next states; byte 78 change flag, 79 pending flag of each row
 extern const uint8_t liferule[512];
-extern uint64_t generations;   // every dolife since start
+extern uint64_t generations;  // every dolife since start
 
 constexpr int kChangeFlag = 78, kPendingFlag = 79;
 
@@ -22,14 +22,14 @@ inline int life_row_offset(int y) { return (y & 1) * 0x2000 + (y >> 1) * 80; }
 void set_lifeseg(uint8_t* address);  // the image at the first 16-byte boundary at or after address
 void cga_lifeseg();
 bool lifeseg_is_screen();
-uint8_t* lifeimage_base();           // lifeimage rounded up to 16 bytes
+uint8_t* lifeimage_base();  // lifeimage rounded up to 16 bytes
 
 // lifeseg, pointed at display memory if nothing has named an image yet.
 uint8_t* universe_image();
 
 void initlife();
 void clrlife();
-void dolife();            // the word-parallel engine
+void dolife();  // the word-parallel engine
 // Whether dolife uses 256-bit registers: set when the processor has them; the
 // tests clear it to check the 64-bit path as well.
 extern bool dolife_vectors;

@@ -18,8 +18,8 @@ extern rgn_row* cut;
 extern int16_t cuttop, cutleft, cutbottom, cutright;
 
 // Working storage of the snapshot routines, so a snapshot is built one at a time.
-extern uint8_t row_buf[40];   // one packed row from getrow: 320 cells
-extern rgn_row sv_buf[201];   // the records collected before the array is allocated
+extern uint8_t row_buf[40];  // one packed row from getrow: 320 cells
+extern rgn_row sv_buf[201];  // the records collected before the array is allocated
 
 rgn_row* save_rgn(int top, int left, int bottom, int right);
 rgn_row* t_save_rgn(int top, int left, int bottom, int right);

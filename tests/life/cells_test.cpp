@@ -1,12 +1,13 @@
 // The cell primitives: getrow's span rules, putlife's flag keeping, clrrgn in
 // both banks, and the overlay inversions that only ever touch display memory.
+#include "life/cells.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "life/cells.h"
 #include "life/life.h"
 #include "pc/cga.h"
 #include "universe_support.h"
@@ -57,9 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
         GetrowCase{"EmptyRange", {}, 0, 199, 0, 0, {}},
         GetrowCase{"ZeroCount", {4}, 4, 0, 0, 0, {}},
         GetrowCase{"NegativeCount", {4}, 4, -3, 0, 0, {}},
-        GetrowCase{"RightOfTheUniverse", {250, 319}, 199, 121, 72, 248, {0x20, 0, 0, 0, 0, 0, 0, 0, 0x01}},
-        GetrowCase{"FullRow", {0, 198}, 0, 199, 199, 0,
-                   {0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x02}}),
+        GetrowCase{
+            "RightOfTheUniverse", {250, 319}, 199, 121, 72, 248, {0x20, 0, 0, 0, 0, 0, 0, 0, 0x01}},
+        GetrowCase{
+            "FullRow", {0, 198}, 0, 199, 199, 0, {0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   0,
+                                                  0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x02}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OffscreenUniverse, GetlifeAndPutlifeAddressTheCellBit) {
@@ -172,11 +175,12 @@ TEST_P(Inversion, InvertsCellPixelsOfDisplayMemoryAndTwiceRestores) {
 
 INSTANTIATE_TEST_SUITE_P(
     Overlays, Inversion,
-    ::testing::Values(Overlay{"Row", [] { invrow(10, 2, 4); }, {{10, 2}, {10, 3}, {10, 4}, {10, 5}}},
-                      Overlay{"Column", [] { invcol(196, 198, 3); }, {{196, 198}, {197, 198}, {198, 198}}},
-                      Overlay{"Pixel", [] { invpix(-1, 0); }, {{-1, 0}}},
-                      Overlay{"EmptyRow", [] { invrow(10, 2, 0); }, {}},
-                      Overlay{"NegativeColumn", [] { invcol(10, 2, -1); }, {}}),
+    ::testing::Values(
+        Overlay{"Row", [] { invrow(10, 2, 4); }, {{10, 2}, {10, 3}, {10, 4}, {10, 5}}},
+        Overlay{"Column", [] { invcol(196, 198, 3); }, {{196, 198}, {197, 198}, {198, 198}}},
+        Overlay{"Pixel", [] { invpix(-1, 0); }, {{-1, 0}}},
+        Overlay{"EmptyRow", [] { invrow(10, 2, 0); }, {}},
+        Overlay{"NegativeColumn", [] { invcol(10, 2, -1); }, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -67,7 +67,8 @@ TEST_P(EngineOracle, FastEngineMatchesTheReferenceBitForBit) {
     for (int c = 0; c < 4 * lifechrs; ++c)
       if (pct(rng) < sc.percent) img[life_row_offset(y) + (c >> 2)] |= 0x40 >> 2 * (c & 3);
   for (int y = 0; y < 200; ++y)
-    for (int k = lifechrs; k < 80; ++k) img[life_row_offset(y) + k] = static_cast<uint8_t>(byte(rng));
+    for (int k = lifechrs; k < 80; ++k)
+      img[life_row_offset(y) + k] = static_cast<uint8_t>(byte(rng));
   initlife();
 
   const uint64_t generations_before = generations;
@@ -155,10 +156,12 @@ TEST_P(Frame, BlinkersAlongTheEdgesBecomeDominoesAndDie) {
   };
   const std::vector<Edge> edges = {
       {"row 0", {{0, 99}, {0, 100}, {0, 101}}, {{0, 100}, {1, 100}}},
-      {"last row", {{last_row, 49}, {last_row, 50}, {last_row, 51}},
+      {"last row",
+       {{last_row, 49}, {last_row, 50}, {last_row, 51}},
        {{last_row - 1, 50}, {last_row, 50}}},
       {"column 0", {{49, 0}, {50, 0}, {51, 0}}, {{50, 0}, {50, 1}}},
-      {"last column", {{149, last_col}, {150, last_col}, {151, last_col}},
+      {"last column",
+       {{149, last_col}, {150, last_col}, {151, last_col}},
        {{150, last_col - 1}, {150, last_col}}},
   };
   for (const Edge& e : edges) {
@@ -215,16 +218,17 @@ TEST_P(Frame, ACellWrittenIntoAStillRegionIsSeenByTheNextGeneration) {
   EXPECT_EQ(getlife(42, 41), -1);  // born of (41, 40), (41, 41), (42, 40)
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothEngines, Frame,
-    ::testing::Values(FrameCase{kNormal, "fast", dolife}, FrameCase{kWide, "fast", dolife},
-                      FrameCase{kNormal, "words64", dolife_words64},
-                      FrameCase{kWide, "words64", dolife_words64},
-                      FrameCase{kNormal, "reference", dolife_reference},
-                      FrameCase{kWide, "reference", dolife_reference}),
-    [](const auto& info) {
-      return std::string(info.param.engine_name) + "_" + info.param.geometry.name;
-    });
+INSTANTIATE_TEST_SUITE_P(BothEngines, Frame,
+                         ::testing::Values(FrameCase{kNormal, "fast", dolife},
+                                           FrameCase{kWide, "fast", dolife},
+                                           FrameCase{kNormal, "words64", dolife_words64},
+                                           FrameCase{kWide, "words64", dolife_words64},
+                                           FrameCase{kNormal, "reference", dolife_reference},
+                                           FrameCase{kWide, "reference", dolife_reference}),
+                         [](const auto& info) {
+                           return std::string(info.param.engine_name) + "_" +
+                                  info.param.geometry.name;
+                         });
 
 TEST(Initlife, DrawnTextBecomesCellsOnOddPixelColumns) {
   cga_lifeseg();
@@ -234,8 +238,10 @@ TEST(Initlife, DrawnTextBecomesCellsOnOddPixelColumns) {
   std::mt19937 rng(7);
   for (int i = 0; i < 16384; ++i) result[i] = static_cast<uint8_t>(rng());
   const std::string title = "Brindlex";
-  for (size_t i = 0; i < title.size(); ++i) pc::draw_glyph(0, 20 + int(i), title[i]);  // crosses row 0
-  for (size_t i = 0; i < title.size(); ++i) pc::draw_glyph(12, 44 + int(i), title[i]);  // across 400
+  for (size_t i = 0; i < title.size(); ++i)
+    pc::draw_glyph(0, 20 + int(i), title[i]);  // crosses row 0
+  for (size_t i = 0; i < title.size(); ++i)
+    pc::draw_glyph(12, 44 + int(i), title[i]);  // across 400
   std::vector<uint8_t> drawn(vram, vram + 16384);
   initlife();
   for (int y = 0; y < 200; ++y) {

@@ -1,6 +1,8 @@
 // Region snapshots and the heap they live in: the packed records, restores
 // over live cells, the four turns, clipping at the edges, clearing a clipped
 // rectangle, and running out of memory without leaving anything allocated.
+#include "life/snapshot.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,7 +12,6 @@
 #include "life/cells.h"
 #include "life/heap.h"
 #include "life/life.h"
-#include "life/snapshot.h"
 #include "universe_support.h"
 
 namespace brindlex {
@@ -94,16 +95,15 @@ TEST_P(Turn, PutsTheRectangleBackTurned) {
   free_rgn(snap);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FourTurns, Turn,
-    ::testing::Values(TurnCase{0, {{10, 20}, {10, 21}, {11, 22}}},
-                      // 3 rows x 2 columns: top-left to top-right
-                      TurnCase{1, {{10, 21}, {11, 21}, {12, 20}}},
-                      // top-left to the source's bottom-right
-                      TurnCase{2, {{10, 20}, {11, 21}, {11, 22}}},
-                      // 3 rows x 2 columns: top-left to bottom-left
-                      TurnCase{3, {{10, 21}, {11, 20}, {12, 20}}}),
-    [](const auto& info) { return "turn" + std::to_string(info.param.turn); });
+INSTANTIATE_TEST_SUITE_P(FourTurns, Turn,
+                         ::testing::Values(TurnCase{0, {{10, 20}, {10, 21}, {11, 22}}},
+                                           // 3 rows x 2 columns: top-left to top-right
+                                           TurnCase{1, {{10, 21}, {11, 21}, {12, 20}}},
+                                           // top-left to the source's bottom-right
+                                           TurnCase{2, {{10, 20}, {11, 21}, {11, 22}}},
+                                           // 3 rows x 2 columns: top-left to bottom-left
+                                           TurnCase{3, {{10, 21}, {11, 20}, {12, 20}}}),
+                         [](const auto& info) { return "turn" + std::to_string(info.param.turn); });
 
 struct ClipCase {
   const char* name;
@@ -137,7 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
         ClipCase{"BottomRight", 196, 197, 198, 199, 0, {{196, 197}, {196, 198}, {197, 197}}},
         ClipCase{"TopLeft", -1, -1, 1, 1, 0, {{0, 1}, {1, 0}, {1, 1}}},
         ClipCase{"HalfTurnAtTheTop", -2, 0, 0, 2, 2, {{0, 0}, {0, 1}, {0, 2}}},
-        ClipCase{"QuarterTurnAtTheRight", 50, 197, 52, 199, 1,
+        ClipCase{"QuarterTurnAtTheRight",
+                 50,
+                 197,
+                 52,
+                 199,
+                 1,
                  {{50, 197}, {50, 198}, {51, 197}, {52, 197}, {52, 198}}}),
     [](const auto& info) { return std::string(info.param.name); });
 

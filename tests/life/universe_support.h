@@ -25,7 +25,9 @@ inline void use_geometry(const Geometry& g) {
 }
 
 inline uint8_t* image_row(int pixel_row) { return universe_image() + life_row_offset(pixel_row); }
-inline uint8_t change_flag(int pixel_row) { return result[life_row_offset(pixel_row) + kChangeFlag]; }
+inline uint8_t change_flag(int pixel_row) {
+  return result[life_row_offset(pixel_row) + kChangeFlag];
+}
 inline uint8_t pending_flag(int pixel_row) {
   return result[life_row_offset(pixel_row) + kPendingFlag];
 }
