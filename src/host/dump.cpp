@@ -18,21 +18,25 @@ namespace host {
 
 void render(Picture& out) {
   const uint8_t* vram = pc::vram();
+  uint8_t* px = out.data();
   if (pc::graphics_mode()) {
     for (int y = 0; y < kScreenHeight; ++y) {
       const uint8_t* row = vram + pc::row_offset(y);
-      for (int x = 0; x < kScreenWidth; ++x) out[y * kScreenWidth + x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+      for (int b = 0; b < kScreenWidth / 8; ++b) {
+        const uint8_t bits = row[b];
+        for (int i = 7; i >= 0; --i) *px++ = (bits >> i) & 1;
+      }
     }
     return;
   }
   out.fill(0);
   for (int r = 0; r < 25; ++r) {
     for (int c = 0; c < 80; ++c) {
-      const uint8_t ch = vram[(r * 80 + c) * 2];
-      const uint8_t* g = pc::glyph(ch);
-      for (int gy = 0; gy < 8; ++gy)
-        for (int gx = 0; gx < 8; ++gx)
-          out[(r * 8 + gy) * kScreenWidth + c * 8 + gx] = (g[gy] >> (7 - gx)) & 1;
+      const uint8_t* g = pc::glyph(vram[(r * 80 + c) * 2]);
+      for (int gy = 0; gy < 8; ++gy) {
+        uint8_t* p = px + (r * 8 + gy) * kScreenWidth + c * 8;
+        for (int gx = 0; gx < 8; ++gx) p[gx] = (g[gy] >> (7 - gx)) & 1;
+      }
     }
   }
 }

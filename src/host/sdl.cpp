@@ -3,6 +3,7 @@
 // real keys turned into firmware codes through the key map, mouse motion and
 // buttons in the driver's pixels, and the beep as a short tone.
 #include <SDL.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <array>
@@ -21,6 +22,10 @@
 #include "pc/cga.h"
 #include "pc/clock.h"
 #include "pc/mouse.h"
+
+// Last, for the X display's connection: X's headers define None.
+#include <SDL_syswm.h>
+#undef None
 
 namespace host {
 namespace {
@@ -81,14 +86,17 @@ uint16_t mods_of(uint16_t m) {
   return out;
 }
 
-constexpr uint32_t kLit = 0xFFFFFFFF, kDark = 0xFF000000;
 constexpr int kBeepRate = 44100, kBeepHz = 900, kBeepMs = 120;
-constexpr uint64_t kPumpInterval = 1000;  // us between event pumps in poll()
+// Pumping events costs more than the rest of a waiting pass, so poll() pumps
+// when the display connection has something to read, else at these intervals.
+constexpr uint64_t kPumpInterval = 1000, kQuietPumpInterval = 10000;  // us
 
 class Window : public Host {
  public:
   bool open(int scale, std::string& error) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // A two-colour picture needs no graphics processor: the window's own
+    // surface, updated only where rows changed, costs least while waiting.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       error = std::string("cannot open a window (") + SDL_GetError() +
@@ -98,23 +106,22 @@ class Window : public Host {
     std::atexit(SDL_Quit);
     window_ = SDL_CreateWindow("Brindlex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kScreenWidth * scale, 2 * kScreenHeight * scale,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_RESIZABLE);
     if (!window_) {
       error = std::string("cannot open a window: ") + SDL_GetError();
       return false;
     }
     SDL_SetWindowMinimumSize(window_, kScreenWidth, 2 * kScreenHeight);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_)
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   kScreenWidth, kScreenHeight);
-    if (!texture_) {
+    if (!SDL_GetWindowSurface(window_)) {
       error = std::string("cannot draw in the window: ") + SDL_GetError();
       return false;
     }
     if (pc::mouse::vector_offset() || pc::mouse::vector_segment()) SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11)
+      display_fd_ = ConnectionNumber(info.info.x11.display);
     start_ = std::chrono::steady_clock::now();
     dirty_ = true;
     present();
@@ -141,15 +148,15 @@ class Window : public Host {
     Picture pic;
     render(pic);
     if (visible) overlay_pointer(pic, mx, my, shape);
-    for (size_t i = 0; i < pic.size(); ++i) pixels_[i] = pic[i] ? kLit : kDark;
-    SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kScreenWidth * 4);
-    draw();
+    show(pic);
   }
 
   void poll() override {
     const uint64_t now = now_us();
-    if (now - last_pump_ < kPumpInterval && pumped_once_) return;
+    const uint64_t interval = display_fd_ >= 0 ? kQuietPumpInterval : kPumpInterval;
+    if (!input_seen_ && now - last_pump_ < interval && pumped_once_) return;
     pumped_once_ = true;
+    input_seen_ = false;
     last_pump_ = now;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
@@ -161,7 +168,7 @@ class Window : public Host {
                         .count());
   }
 
-  void idle() override { SDL_WaitEventTimeout(nullptr, 1); }
+  void idle() override { wait_input(1); }
 
   void wait_frame() override {
     const uint64_t frame = now_us() * pc::kFramesPerSecond / 1000000;
@@ -173,8 +180,7 @@ class Window : public Host {
     for (uint64_t now = now_us(); now < us; now = now_us()) {
       const uint64_t left = us - now;
       if (left < 1000) return sleep_to(us);
-      if (SDL_WaitEventTimeout(nullptr, int(left / 1000)) == 1) {
-        pumped_once_ = false;
+      if (wait_input(int(left / 1000))) {
         poll();
         return;
       }
@@ -219,31 +225,81 @@ class Window : public Host {
   }
 
   // The largest whole multiple of 640 x 400 that fits, centred.
-  SDL_Rect picture_rect() {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  static SDL_Rect picture_rect(int w, int h) {
     const int k = std::max(1, std::min(w / kScreenWidth, h / (2 * kScreenHeight)));
     return SDL_Rect{(w - kScreenWidth * k) / 2, (h - 2 * kScreenHeight * k) / 2, kScreenWidth * k,
                     2 * kScreenHeight * k};
   }
 
-  void draw() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    const SDL_Rect dest = picture_rect();
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
-    SDL_RenderPresent(renderer_);
+  // Puts the picture on the window: only the pixel rows that differ from the
+  // shown ones, or all of it (with the border) after a resize or an expose.
+  void show(const Picture& pic) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    const bool all = redraw_all_;
+    redraw_all_ = false;
+    const SDL_Rect r = picture_rect(surface->w, surface->h);
+    const int k = r.w / kScreenWidth;
+    const uint32_t lit = SDL_MapRGB(surface->format, 255, 255, 255);
+    const uint32_t dark = SDL_MapRGB(surface->format, 0, 0, 0);
+    const bool direct = surface->format->BytesPerPixel == 4;
+    if (all) SDL_FillRect(surface, nullptr, dark);
+    std::vector<SDL_Rect> bands;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    for (int y = 0; y < kScreenHeight; ++y) {
+      const uint8_t* row = &pic[y * kScreenWidth];
+      uint8_t* was = &shown_[y * kScreenWidth];
+      if (!all && std::memcmp(row, was, kScreenWidth) == 0) continue;
+      std::memcpy(was, row, kScreenWidth);
+      const int top = r.y + 2 * k * y;
+      if (direct) {
+        auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + top * surface->pitch) + r.x;
+        for (int x = 0; x < kScreenWidth; ++x)
+          for (int i = 0; i < k; ++i) line[x * k + i] = row[x] ? lit : dark;
+        for (int i = 1; i < 2 * k; ++i)
+          std::memcpy(static_cast<uint8_t*>(surface->pixels) + (top + i) * surface->pitch + r.x * 4,
+                      line, size_t(r.w) * 4);
+      }
+      if (!bands.empty() && bands.back().y + bands.back().h == top) {
+        bands.back().h += 2 * k;
+      } else {
+        bands.push_back(SDL_Rect{r.x, top, r.w, 2 * k});
+      }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!direct) {
+      // An unusual pixel format: paint the changed rows pixel block by block.
+      for (const SDL_Rect& band : bands) {
+        const int y = (band.y - r.y) / (2 * k);
+        for (int row = y; row < y + band.h / (2 * k); ++row)
+          for (int x = 0; x < kScreenWidth; ++x) {
+            SDL_Rect px{r.x + x * k, r.y + 2 * k * row, k, 2 * k};
+            SDL_FillRect(surface, &px, pic[row * kScreenWidth + x] ? lit : dark);
+          }
+      }
+    }
+    if (all) {
+      SDL_UpdateWindowSurface(window_);
+    } else if (!bands.empty()) {
+      SDL_UpdateWindowSurfaceRects(window_, bands.data(), int(bands.size()));
+    }
+  }
+
+  // The whole window again, from the picture last shown.
+  void redraw() {
+    redraw_all_ = true;
+    Picture pic;
+    std::copy(shown_.begin(), shown_.end(), pic.begin());
+    show(pic);
   }
 
   // Window coordinates to the driver's pixels, through the border and the scaling.
   void to_pixels(int wx, int wy, int& px, int& py) {
-    int ww = 1, wh = 1, ow = 1, oh = 1;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    const int ox = int(int64_t(wx) * ow / std::max(ww, 1)), oy = int(int64_t(wy) * oh / std::max(wh, 1));
-    const SDL_Rect r = picture_rect();
-    px = std::clamp(int(int64_t(ox - r.x) * kScreenWidth / r.w), 0, kScreenWidth - 1);
-    py = std::clamp(int(int64_t(oy - r.y) * kScreenHeight / r.h), 0, kScreenHeight - 1);
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    const SDL_Rect r = picture_rect(w, h);
+    px = std::clamp(int(int64_t(wx - r.x) * kScreenWidth / r.w), 0, kScreenWidth - 1);
+    py = std::clamp(int(int64_t(wy - r.y) * kScreenHeight / r.h), 0, kScreenHeight - 1);
   }
 
   void push(uint16_t code) { pc::bios::push_key(code); }
@@ -256,7 +312,7 @@ class Window : public Host {
           push(0x011B);
         } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          draw();
+          redraw();
         }
         break;
       case SDL_KEYDOWN: key_down(e.key); break;
@@ -286,7 +342,7 @@ class Window : public Host {
       if (k.repeat) return;
       fullscreen_ = !fullscreen_;
       SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-      draw();
+      redraw();
       return;
     }
     if (k.keysym.scancode == SDL_SCANCODE_F12) {
@@ -323,15 +379,23 @@ class Window : public Host {
     text_wanted_ = false;
   }
 
+  // Waits up to ms for input; true when some has arrived. On X the wait is on
+  // the display connection itself, which costs far less than SDL's own wait.
+  bool wait_input(int ms) {
+    if (display_fd_ < 0) return input_seen_ = SDL_WaitEventTimeout(nullptr, ms) == 1;
+    pollfd p{display_fd_, POLLIN, 0};
+    return input_seen_ = ::poll(&p, 1, ms) > 0;
+  }
+
   void sleep_to(uint64_t us) {
     std::this_thread::sleep_until(start_ + std::chrono::microseconds(us));
   }
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
   SDL_AudioDeviceID audio_ = 0;
   bool audio_tried_ = false, fullscreen_ = false, dirty_ = true, pumped_once_ = false;
+  bool input_seen_ = false;
+  int display_fd_ = -1;
   std::chrono::steady_clock::time_point start_;
   uint64_t last_pump_ = 0;
   Key pending_ = Key::None;
@@ -341,7 +405,8 @@ class Window : public Host {
   std::array<uint16_t, 32> shown_shape_{};
   int shown_mode_ = -1, shown_x_ = -1, shown_y_ = -1;
   bool shown_visible_ = false;
-  std::vector<uint32_t> pixels_ = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
+  Picture shown_{};
+  bool redraw_all_ = true;
 };
 
 }  // namespace

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The real window under Xvfb: its F12 picture is the headless run's `screen`
+# dump of the same resting screen, it takes next to no processor time while it
+# waits, and Esc then Yes ends it with status 0.
+set -euo pipefail
+bin=$(realpath "$1")
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+dir=$(mktemp -d)
+xpid= pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+cd "$dir"
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The resting screen, headless: after the demonstration, at several moments
+# within two blinks of the magnifier, so both of its phases are there.
+{
+  echo "frames 600"
+  for i in 1 2 3 4 5 6 7 8; do echo "screen ref-$i.png"; echo "frames 5"; done
+} > ref.script
+"$bin" --headless --script ref.script || fail "the headless run ended with $?"
+
+Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>display 2>xvfb.log &
+xpid=$!
+for _ in $(seq 100); do [ -s display ] && break; sleep 0.1; done
+[ -s display ] || fail "Xvfb did not start: $(cat xvfb.log)"
+export DISPLAY=:$(head -1 display)
+# The software renderer and no sound: the same on every machine.
+export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
+# The system's X and SDL libraries keep memory to the end; only ours is checked.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
+"$bin" --scale 1 > out.log 2>&1 &
+pid=$!
+wid=
+for _ in $(seq 200); do
+  wid=$(xdotool search --name '^Brindlex$' 2>/dev/null | head -1) && [ -n "$wid" ] && break
+  kill -0 "$pid" 2>/dev/null || fail "the window run ended early: $(cat out.log)"
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window appeared"
+xdotool windowfocus --sync "$wid"
+# Let the demonstration end and the main loop settle.
+sleep 4
+
+# Processor time while it waits: below 2 % of a core over about 3 seconds.
+ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+hz=$(getconf CLK_TCK)
+t0=$(ticks); s0=$(date +%s.%N)
+sleep 3
+t1=$(ticks); s1=$(date +%s.%N)
+awk -v t="$((t1 - t0))" -v hz="$hz" -v s="$(echo "$s1 - $s0" | bc 2>/dev/null || awk "BEGIN{print $s1-$s0}")" \
+  'BEGIN { pct = 100 * t / hz / s; printf "processor time while waiting: %.2f%% of a core\n", pct; exit !(pct < 2) }' \
+  || fail "the waiting window used too much processor time"
+
+for i in 1 2 3; do
+  xdotool key F12
+  sleep 0.3
+done
+for _ in $(seq 50); do [ -e brindlex-002.png ] && break; sleep 0.1; done
+for shot in brindlex-000.png brindlex-001.png brindlex-002.png; do
+  [ -e "$shot" ] || fail "F12 wrote no $shot"
+  same=no
+  for ref in ref-*.png; do cmp -s "$shot" "$ref" && same=yes && break; done
+  [ "$same" = yes ] || fail "$shot differs from every headless picture of the resting screen"
+done
+
+# Esc opens the Quit menu; Yes ends the program.
+xdotool key Escape
+sleep 0.5
+kill -0 "$pid" 2>/dev/null && xdotool key y
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end after Esc and y"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit status $status: $(cat out.log)"
+echo "window scenario passed"
