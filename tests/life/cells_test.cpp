@@ -31,6 +31,10 @@ class Getrow : public OffscreenUniverse, public ::testing::WithParamInterface<Ge
 
 TEST_P(Getrow, PacksTheSpanFromTheFirstOccupiedCell) {
   const GetrowCase& gc = GetParam();
+  // Lit non-cell pixels and live neighbouring rows must not count.
+  std::memset(image_row(8), 0xAA, 80);
+  std::memset(image_row(7), 0x55, 80);
+  std::memset(image_row(9), 0x55, 80);
   for (int c : gc.live) putlife(7, c, 1);
   uint8_t buf[40];
   std::memset(buf, 0xCC, sizeof buf);
