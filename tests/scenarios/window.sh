@@ -49,15 +49,20 @@ xdotool windowfocus --sync "$wid"
 # Let the demonstration end and the main loop settle.
 sleep 4
 
-# Processor time while it waits: below 2 % of a core over about 3 seconds.
+# Processor time while it waits: below 2 % of a core over about 3 seconds
+# (4 % in a sanitizer build, whose instrumentation doubles the program's share).
+limit=2
+grep -q libasan "/proc/$pid/maps" && limit=4
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 hz=$(getconf CLK_TCK)
-t0=$(ticks); s0=$(date +%s.%N)
+t0=$(ticks) s0=$(date +%s%N)
 sleep 3
-t1=$(ticks); s1=$(date +%s.%N)
-awk -v t="$((t1 - t0))" -v hz="$hz" -v s="$(echo "$s1 - $s0" | bc 2>/dev/null || awk "BEGIN{print $s1-$s0}")" \
-  'BEGIN { pct = 100 * t / hz / s; printf "processor time while waiting: %.2f%% of a core\n", pct; exit !(pct < 2) }' \
-  || fail "the waiting window used too much processor time"
+t1=$(ticks) s1=$(date +%s%N)
+awk -v t="$((t1 - t0))" -v hz="$hz" -v ns="$((s1 - s0))" -v limit="$limit" 'BEGIN {
+  pct = 100 * (t / hz) / (ns / 1e9)
+  printf "processor time while waiting: %.2f%% of a core (limit %d%%)\n", pct, limit
+  exit !(pct < limit)
+}' || fail "the waiting window used too much processor time"
 
 for i in 1 2 3; do
   xdotool key F12
