@@ -4,6 +4,8 @@
 
 # Packages the build and the tests need, installed only when missing.
 ensure_packages() {
+  # Without dpkg there is nothing to ask: the build itself says what is missing.
+  command -v dpkg >/dev/null 2>&1 || return 0
   local missing=()
   local p
   for p in "$@"; do

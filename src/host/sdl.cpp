@@ -97,6 +97,8 @@ class Window : public Host {
     // A two-colour picture needs no graphics processor: the window's own
     // surface, updated only where rows changed, costs least while waiting.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Interrupt and terminate signals keep ending the process, as for any program.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       error = std::string("cannot open a window (") + SDL_GetError() +
@@ -306,11 +308,11 @@ class Window : public Host {
 
   void handle(const SDL_Event& e) {
     switch (e.type) {
+      // Closing the only window comes as a quit request: one Esc, which at
+      // the command level opens the Quit menu.
       case SDL_QUIT: push(0x011B); break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-          push(0x011B);
-        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           redraw();
         }
