@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The real window under Xvfb: its F12 picture is the headless run's `screen`
-# dump of the same resting screen, it takes next to no processor time while it
-# waits, and Esc then Yes ends it with status 0.
+# The real window under Xvfb: its F12 pictures are the headless run's `screen`
+# dumps of the same screens (at rest, then after typing Ins and s), it takes
+# next to no processor time while it waits, and Esc then y ends it with status 0.
 set -euo pipefail
 bin=$(realpath "$1")
 for tool in Xvfb xdotool; do
@@ -19,12 +19,19 @@ cd "$dir"
 fail() { echo "FAIL: $*"; exit 1; }
 
 # The resting screen, headless: after the demonstration, at several moments
-# within two blinks of the magnifier, so both of its phases are there.
+# within two blinks of the magnifier, so both of its phases are there; then
+# the same after Ins (a cell at the cursor) and s (Step: it dies, Gen 1).
+pictures() { for i in 1 2 3 4 5 6 7 8; do echo "screen $1-$i.png"; echo "frames 5"; done; }
 {
   echo "frames 600"
-  for i in 1 2 3 4 5 6 7 8; do echo "screen ref-$i.png"; echo "frames 5"; done
+  pictures rest
+  echo "key Ins s"
+  pictures step
 } > ref.script
 "$bin" --headless --script ref.script || fail "the headless run ended with $?"
+for a in step-*.png; do
+  for b in rest-*.png; do cmp -s "$a" "$b" && fail "Ins and s left the screen as it was"; done
+done
 
 Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>display 2>xvfb.log &
 xpid=$!
@@ -64,17 +71,29 @@ awk -v t="$((t1 - t0))" -v hz="$hz" -v ns="$((s1 - s0))" -v limit="$limit" 'BEGI
   exit !(pct < limit)
 }' || fail "the waiting window used too much processor time"
 
-for i in 1 2 3; do
-  xdotool key F12
-  sleep 0.3
-done
-for _ in $(seq 50); do [ -e brindlex-002.png ] && break; sleep 0.1; done
-for shot in brindlex-000.png brindlex-001.png brindlex-002.png; do
-  [ -e "$shot" ] || fail "F12 wrote no $shot"
-  same=no
-  for ref in ref-*.png; do cmp -s "$shot" "$ref" && same=yes && break; done
-  [ "$same" = yes ] || fail "$shot differs from every headless picture of the resting screen"
-done
+# F12 pictures must each be one of the headless pictures of the same moment.
+shots=0
+check_pictures() {
+  local i shot ref same
+  for i in 1 2 3; do
+    xdotool key F12
+    sleep 0.3
+  done
+  for i in 1 2 3; do
+    shot=$(printf 'brindlex-%03d.png' "$shots")
+    shots=$((shots + 1))
+    for _ in $(seq 50); do [ -e "$shot" ] && break; sleep 0.1; done
+    [ -e "$shot" ] || fail "F12 wrote no $shot"
+    same=no
+    for ref in "$1"-*.png; do cmp -s "$shot" "$ref" && same=yes && break; done
+    [ "$same" = yes ] || fail "$shot differs from every headless picture of the $1 screen"
+  done
+}
+check_pictures rest
+# A grey key and a typing key, through the window's key map.
+xdotool key Insert s
+sleep 0.5
+check_pictures step
 
 # Esc opens the Quit menu; Yes ends the program.
 xdotool key Escape
