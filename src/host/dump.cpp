@@ -16,17 +16,19 @@
 
 namespace host {
 
+void render_row(int y, uint8_t* out) {
+  const uint8_t* row = pc::vram() + pc::row_offset(y);
+  for (int b = 0; b < kScreenWidth / 8; ++b) {
+    const uint8_t bits = row[b];
+    for (int i = 7; i >= 0; --i) *out++ = (bits >> i) & 1;
+  }
+}
+
 void render(Picture& out) {
   const uint8_t* vram = pc::vram();
   uint8_t* px = out.data();
   if (pc::graphics_mode()) {
-    for (int y = 0; y < kScreenHeight; ++y) {
-      const uint8_t* row = vram + pc::row_offset(y);
-      for (int b = 0; b < kScreenWidth / 8; ++b) {
-        const uint8_t bits = row[b];
-        for (int i = 7; i >= 0; --i) *px++ = (bits >> i) & 1;
-      }
-    }
+    for (int y = 0; y < kScreenHeight; ++y) render_row(y, px + y * kScreenWidth);
     return;
   }
   out.fill(0);

@@ -15,6 +15,8 @@ using Picture = std::array<uint8_t, kScreenWidth * kScreenHeight>;  // 1 = lit, 
 // interlaced layout; in the text modes the 80 x 25 characters drawn with the
 // character set.
 void render(Picture& out);
+// One pixel row (640 pixels) of a graphics mode picture.
+void render_row(int y, uint8_t* out);
 
 // The display as a 640 x 200 PNG, lit pixels white; false with a reason.
 bool write_screen_png(const std::string& path, std::string& error);

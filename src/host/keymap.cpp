@@ -108,14 +108,22 @@ std::optional<uint16_t> pad_code(const Press& p) {
 std::optional<uint16_t> ctrl_code(const Typing& t) {
   if (t.plain >= 'a' && t.plain <= 'z') return code(t.scan, uint8_t(t.plain - 'a' + 1));
   switch (t.key) {
-    case Key::LeftBracket: return code(t.scan, 0x1B);
-    case Key::RightBracket: return code(t.scan, 0x1D);
-    case Key::Backslash: return code(t.scan, 0x1C);
-    case Key::Minus: return code(t.scan, 0x1F);
-    case Key::Num2: return code(t.scan, 0x00);
-    case Key::Num6: return code(t.scan, 0x1E);
-    case Key::Space: return code(t.scan, ' ');
-    default: return std::nullopt;
+    case Key::LeftBracket:
+      return code(t.scan, 0x1B);
+    case Key::RightBracket:
+      return code(t.scan, 0x1D);
+    case Key::Backslash:
+      return code(t.scan, 0x1C);
+    case Key::Minus:
+      return code(t.scan, 0x1F);
+    case Key::Num2:
+      return code(t.scan, 0x00);
+    case Key::Num6:
+      return code(t.scan, 0x1E);
+    case Key::Space:
+      return code(t.scan, ' ');
+    default:
+      return std::nullopt;
   }
 }
 
@@ -157,15 +165,24 @@ std::optional<uint16_t> firmware_code(const Press& p) {
   if (auto c = pad_code(p)) return c;
   switch (p.key) {
     case Key::Enter:
-    case Key::KpEnter: return ctrl ? 0x1C0A : 0x1C0D;
-    case Key::Esc: return 0x011B;
-    case Key::Backspace: return ctrl ? 0x0E7F : 0x0E08;
-    case Key::Tab: return shift ? 0x0F00 : 0x0F09;
-    case Key::KpPlus: return 0x4E2B;
-    case Key::KpMinus: return 0x4A2D;
-    case Key::KpMultiply: return 0x372A;
-    case Key::KpDivide: return 0x352F;
-    default: break;
+    case Key::KpEnter:
+      return ctrl ? 0x1C0A : 0x1C0D;
+    case Key::Esc:
+      return 0x011B;
+    case Key::Backspace:
+      return ctrl ? 0x0E7F : 0x0E08;
+    case Key::Tab:
+      return shift ? 0x0F00 : 0x0F09;
+    case Key::KpPlus:
+      return 0x4E2B;
+    case Key::KpMinus:
+      return 0x4A2D;
+    case Key::KpMultiply:
+      return 0x372A;
+    case Key::KpDivide:
+      return 0x352F;
+    default:
+      break;
   }
   if (p.key >= Key::F1 && p.key <= Key::F10) {
     const int n = int(p.key) - int(Key::F1);
@@ -184,13 +201,13 @@ std::optional<uint16_t> code_by_name(std::string_view name) {
     uint16_t code;
   };
   static constexpr Named kNames[] = {
-      {"Enter", 0x1C0D},    {"Esc", 0x011B},      {"Backspace", 0x0E08}, {"Tab", 0x0F09},
-      {"Space", 0x3920},    {"Ins", 0x5200},      {"Del", 0x5300},       {"Home", 0x4700},
-      {"End", 0x4F00},      {"PgUp", 0x4900},     {"PgDn", 0x5100},      {"Up", 0x4800},
-      {"Down", 0x5000},     {"Left", 0x4B00},     {"Right", 0x4D00},     {"Kp1", 0x4F31},
-      {"Kp2", 0x5032},      {"Kp3", 0x5133},      {"Kp4", 0x4B34},       {"Kp5", 0x4C35},
-      {"Kp6", 0x4D36},      {"Kp7", 0x4737},      {"Kp8", 0x4838},       {"Kp9", 0x4939},
-      {"CtrlHome", 0x7700}, {"CtrlEnd", 0x7500},  {"CtrlPgUp", 0x8400},  {"CtrlPgDn", 0x7600},
+      {"Enter", 0x1C0D},    {"Esc", 0x011B},     {"Backspace", 0x0E08}, {"Tab", 0x0F09},
+      {"Space", 0x3920},    {"Ins", 0x5200},     {"Del", 0x5300},       {"Home", 0x4700},
+      {"End", 0x4F00},      {"PgUp", 0x4900},    {"PgDn", 0x5100},      {"Up", 0x4800},
+      {"Down", 0x5000},     {"Left", 0x4B00},    {"Right", 0x4D00},     {"Kp1", 0x4F31},
+      {"Kp2", 0x5032},      {"Kp3", 0x5133},     {"Kp4", 0x4B34},       {"Kp5", 0x4C35},
+      {"Kp6", 0x4D36},      {"Kp7", 0x4737},     {"Kp8", 0x4838},       {"Kp9", 0x4939},
+      {"CtrlHome", 0x7700}, {"CtrlEnd", 0x7500}, {"CtrlPgUp", 0x8400},  {"CtrlPgDn", 0x7600},
       {"CtrlLeft", 0x7300},
   };
   auto same = [](std::string_view a, std::string_view b) {
@@ -205,7 +222,8 @@ std::optional<uint16_t> code_by_name(std::string_view name) {
     uint32_t v = 0;
     for (char c : name.substr(2)) {
       if (!std::isxdigit(uint8_t(c))) return std::nullopt;
-      v = v * 16 + uint32_t(std::isdigit(uint8_t(c)) ? c - '0' : std::tolower(uint8_t(c)) - 'a' + 10);
+      v = v * 16 +
+          uint32_t(std::isdigit(uint8_t(c)) ? c - '0' : std::tolower(uint8_t(c)) - 'a' + 10);
     }
     return uint16_t(v);
   }

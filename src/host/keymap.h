@@ -9,6 +9,7 @@
 namespace host::keys {
 
 // Physical keys, named by their place on a US keyboard.
+// clang-format off
 enum class Key : uint8_t {
   None,  // no physical key known (text from an input method)
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -21,6 +22,7 @@ enum class Key : uint8_t {
   KpPeriod, KpEnter, KpPlus, KpMinus, KpMultiply, KpDivide,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
 };
+// clang-format on
 
 // Modifier flags.
 constexpr uint16_t kShift = 1, kCtrl = 2, kAlt = 4, kNumLock = 8;

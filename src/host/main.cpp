@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
     }
   }
   if (!opt.script.empty()) {
-    auto scripted = std::make_unique<host::ScriptHost>(std::move(script), opt.script, nullptr, window.get());
+    auto scripted =
+        std::make_unique<host::ScriptHost>(std::move(script), opt.script, nullptr, window.get());
     scripted->start_when(host::display_drawn);
     driver = std::move(scripted);
   }

@@ -25,7 +25,8 @@ std::string usage() {
          "                [--no-mouse] [--scale N] [--help] [--version]\n"
          "  --headless      no window; the script drives the run (needs --script)\n"
          "  --script FILE   an input script of keys, clicks and dumps\n"
-         "  --speed N       generations a second while Go runs (0: as fast as it goes; default 60)\n"
+         "  --speed N       generations a second while Go runs (0: as fast as it goes; default "
+         "60)\n"
          "  --heap BYTES    the memory budget for snapshots (default 4194304)\n"
          "  --no-mouse      run as if no mouse driver were installed\n"
          "  --scale N       window size as a multiple of 640 x 400 (1-16, default 2)\n"
@@ -45,7 +46,8 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
         inline_value = true;
       }
     }
-    const bool takes_value = arg == "--script" || arg == "--speed" || arg == "--heap" || arg == "--scale";
+    const bool takes_value =
+        arg == "--script" || arg == "--speed" || arg == "--heap" || arg == "--scale";
     if (takes_value && !inline_value) {
       if (i + 1 >= argc) {
         error = std::string(arg) + " needs a value";
@@ -77,7 +79,8 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
         return error = "--heap needs a number of bytes", false;
       out.heap = n;
     } else if (arg == "--scale") {
-      if (!whole_number(value, 16, n) || n < 1) return error = "--scale needs a number from 1 to 16", false;
+      if (!whole_number(value, 16, n) || n < 1)
+        return error = "--scale needs a number from 1 to 16", false;
       out.scale = int(n);
     } else {
       error = "unknown option " + std::string(argv[i]);

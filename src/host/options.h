@@ -8,9 +8,9 @@ namespace host {
 
 struct Options {
   bool headless = false;
-  std::string script;        // empty: none
-  int speed = -1;            // -1: the program's default pace
-  int64_t heap = -1;         // -1: the default budget
+  std::string script;  // empty: none
+  int speed = -1;      // -1: the program's default pace
+  int64_t heap = -1;   // -1: the default budget
   bool no_mouse = false;
   int scale = 2;
   bool help = false, version = false;

@@ -27,10 +27,12 @@ struct Command {
   Kind kind;
 };
 constexpr Command kCommands[] = {
-    {"key", Kind::Key},       {"typeahead", Kind::Typeahead}, {"type", Kind::Type},
-    {"move", Kind::Move},     {"down", Kind::Down},           {"up", Kind::Up},
-    {"click", Kind::Click},   {"gens", Kind::Gens},           {"frames", Kind::Frames},
-    {"screen", Kind::Screen}, {"text", Kind::Text},           {"cells", Kind::Cells},
+    {"key", Kind::Key},       {"typeahead", Kind::Typeahead},
+    {"type", Kind::Type},     {"move", Kind::Move},
+    {"down", Kind::Down},     {"up", Kind::Up},
+    {"click", Kind::Click},   {"gens", Kind::Gens},
+    {"frames", Kind::Frames}, {"screen", Kind::Screen},
+    {"text", Kind::Text},     {"cells", Kind::Cells},
     {"state", Kind::State},   {"end", Kind::End},
 };
 
@@ -117,7 +119,8 @@ bool parse_arguments(ScriptLine& line, std::string_view rest, std::string& why) 
       return position(w[0], w[1], line, why);
     case Kind::Down:
     case Kind::Up:
-      if (w.size() != 1 || !button(w[0], line.button)) return why = "the button is left or right", false;
+      if (w.size() != 1 || !button(w[0], line.button))
+        return why = "the button is left or right", false;
       return true;
     case Kind::Click:
       if ((w.size() != 1 && w.size() != 3) || !button(w[0], line.button))
@@ -138,7 +141,8 @@ bool parse_arguments(ScriptLine& line, std::string_view rest, std::string& why) 
     case Kind::End:
       if (!w.empty()) return why = "end takes nothing after it", false;
       return true;
-    case Kind::Type: break;
+    case Kind::Type:
+      break;
   }
   return true;
 }
@@ -252,11 +256,20 @@ void ScriptHost::fail(const ScriptLine& line, const std::string& reason) {
 bool ScriptHost::wait_over(bool count_poll) {
   uint64_t now = 0;
   switch (wait_) {
-    case Wait::None: return true;
-    case Wait::Keys: now = pc::bios::keys_taken(); break;
-    case Wait::Press: now = pc::mouse::presses_taken(); break;
-    case Wait::Gens: now = probe().generations(); break;
-    case Wait::Frames: now = pc::frames(); break;
+    case Wait::None:
+      return true;
+    case Wait::Keys:
+      now = pc::bios::keys_taken();
+      break;
+    case Wait::Press:
+      now = pc::mouse::presses_taken();
+      break;
+    case Wait::Gens:
+      now = probe().generations();
+      break;
+    case Wait::Frames:
+      now = pc::frames();
+      break;
   }
   if (now >= target_) {
     wait_ = Wait::None;
@@ -271,11 +284,11 @@ bool ScriptHost::wait_over(bool count_poll) {
     return false;
   }
   if (++stall_polls_ < pc::kStallPolls) return false;
-  static constexpr const char* kWhat[] = {
-      "", "the program did not read the key", "the program did not take the button press",
-      "no generation was computed", "no frame passed"};
-  fail(*waiting_line_, std::string(kWhat[int(wait_)]) + " in " + std::to_string(pc::kStallPolls) +
-                           " input calls");
+  static constexpr const char* kWhat[] = {"", "the program did not read the key",
+                                          "the program did not take the button press",
+                                          "no generation was computed", "no frame passed"};
+  fail(*waiting_line_,
+       std::string(kWhat[int(wait_)]) + " in " + std::to_string(pc::kStallPolls) + " input calls");
   return false;
 }
 
@@ -329,8 +342,10 @@ bool ScriptHost::run_line(const ScriptLine& line) {
       wait_ = Wait::Press;
       target_ = pc::mouse::presses_taken() + 1;
       pc::mouse::host_button(line.button, true);
-      if (line.kind == Kind::Click) step_ = 1;
-      else ++next_;
+      if (line.kind == Kind::Click)
+        step_ = 1;
+      else
+        ++next_;
       return true;
     case Kind::Up:
       pc::mouse::host_button(line.button, false);

@@ -13,16 +13,30 @@
 namespace host {
 
 struct ScriptLine {
-  enum class Kind { Key, Typeahead, Type, Move, Down, Up, Click, Gens, Frames, Screen, Text, Cells,
-                    State, End };
+  enum class Kind {
+    Key,
+    Typeahead,
+    Type,
+    Move,
+    Down,
+    Up,
+    Click,
+    Gens,
+    Frames,
+    Screen,
+    Text,
+    Cells,
+    State,
+    End
+  };
   Kind kind = Kind::End;
-  int number = 0;                // 1 for the script's first line
-  std::string source;            // the line as written, for messages
-  std::vector<uint16_t> keys;    // key, typeahead, type
-  int x = -1, y = -1;            // move; click when a position is given
-  int button = 0;                // down, up, click: 0 left, 1 right
-  uint64_t count = 0;            // gens, frames
-  std::string file;              // screen, text, cells, state
+  int number = 0;              // 1 for the script's first line
+  std::string source;          // the line as written, for messages
+  std::vector<uint16_t> keys;  // key, typeahead, type
+  int x = -1, y = -1;          // move; click when a position is given
+  int button = 0;              // down, up, click: 0 left, 1 right
+  uint64_t count = 0;          // gens, frames
+  std::string file;            // screen, text, cells, state
 };
 
 // Reads a script; false on the first bad line, with a message naming it
@@ -69,7 +83,7 @@ class ScriptHost : public Host {
  private:
   enum class Wait { None, Keys, Press, Gens, Frames };
   bool wait_over(bool count_poll);
-  bool run_line(const ScriptLine& line);   // true: the poll has delivered an event
+  bool run_line(const ScriptLine& line);  // true: the poll has delivered an event
   void deliver_key(const ScriptLine& line);
   void fail(const ScriptLine& line, const std::string& reason);
   void finish(int status);
@@ -78,8 +92,8 @@ class ScriptHost : public Host {
   std::string name_;
   ExitFn exit_fn_;
   Host* base_;
-  size_t next_ = 0;        // the line to run next
-  size_t step_ = 0;        // progress within a line of several events
+  size_t next_ = 0;  // the line to run next
+  size_t step_ = 0;  // progress within a line of several events
   Wait wait_ = Wait::None;
   uint64_t target_ = 0, last_seen_ = 0;
   const ScriptLine* waiting_line_ = nullptr;

@@ -2,6 +2,8 @@
 // scaled by a whole factor inside a black border, the pointer as an overlay,
 // real keys turned into firmware codes through the key map, mouse motion and
 // buttons in the driver's pixels, and the beep as a short tone.
+#include "host/sdl.h"
+
 #include <SDL.h>
 #include <poll.h>
 
@@ -17,7 +19,6 @@
 
 #include "host/dump.h"
 #include "host/keymap.h"
-#include "host/sdl.h"
 #include "pc/bios.h"
 #include "pc/cga.h"
 #include "pc/clock.h"
@@ -32,49 +33,59 @@ namespace {
 
 using keys::Key;
 
+// The physical keys outside the runs of letters, digits and function keys.
+struct Physical {
+  SDL_Scancode scancode;
+  Key key;
+};
+constexpr Physical kPhysical[] = {
+    {SDL_SCANCODE_0, Key::Num0},
+    {SDL_SCANCODE_GRAVE, Key::Grave},
+    {SDL_SCANCODE_MINUS, Key::Minus},
+    {SDL_SCANCODE_EQUALS, Key::Equals},
+    {SDL_SCANCODE_LEFTBRACKET, Key::LeftBracket},
+    {SDL_SCANCODE_RIGHTBRACKET, Key::RightBracket},
+    {SDL_SCANCODE_BACKSLASH, Key::Backslash},
+    {SDL_SCANCODE_NONUSHASH, Key::Backslash},
+    {SDL_SCANCODE_SEMICOLON, Key::Semicolon},
+    {SDL_SCANCODE_APOSTROPHE, Key::Apostrophe},
+    {SDL_SCANCODE_COMMA, Key::Comma},
+    {SDL_SCANCODE_PERIOD, Key::Period},
+    {SDL_SCANCODE_SLASH, Key::Slash},
+    {SDL_SCANCODE_SPACE, Key::Space},
+    {SDL_SCANCODE_RETURN, Key::Enter},
+    {SDL_SCANCODE_ESCAPE, Key::Esc},
+    {SDL_SCANCODE_BACKSPACE, Key::Backspace},
+    {SDL_SCANCODE_TAB, Key::Tab},
+    {SDL_SCANCODE_INSERT, Key::Insert},
+    {SDL_SCANCODE_DELETE, Key::Delete},
+    {SDL_SCANCODE_HOME, Key::Home},
+    {SDL_SCANCODE_END, Key::End},
+    {SDL_SCANCODE_PAGEUP, Key::PageUp},
+    {SDL_SCANCODE_PAGEDOWN, Key::PageDown},
+    {SDL_SCANCODE_UP, Key::Up},
+    {SDL_SCANCODE_DOWN, Key::Down},
+    {SDL_SCANCODE_LEFT, Key::Left},
+    {SDL_SCANCODE_RIGHT, Key::Right},
+    {SDL_SCANCODE_KP_0, Key::Kp0},
+    {SDL_SCANCODE_KP_PERIOD, Key::KpPeriod},
+    {SDL_SCANCODE_KP_ENTER, Key::KpEnter},
+    {SDL_SCANCODE_KP_PLUS, Key::KpPlus},
+    {SDL_SCANCODE_KP_MINUS, Key::KpMinus},
+    {SDL_SCANCODE_KP_MULTIPLY, Key::KpMultiply},
+    {SDL_SCANCODE_KP_DIVIDE, Key::KpDivide},
+};
+
 Key key_of(SDL_Scancode s) {
   if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return Key(int(Key::A) + (s - SDL_SCANCODE_A));
   if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) return Key(int(Key::Num1) + (s - SDL_SCANCODE_1));
-  if (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_9) return Key(int(Key::Kp1) + (s - SDL_SCANCODE_KP_1));
-  if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F10) return Key(int(Key::F1) + (s - SDL_SCANCODE_F1));
-  switch (s) {
-    case SDL_SCANCODE_0: return Key::Num0;
-    case SDL_SCANCODE_GRAVE: return Key::Grave;
-    case SDL_SCANCODE_MINUS: return Key::Minus;
-    case SDL_SCANCODE_EQUALS: return Key::Equals;
-    case SDL_SCANCODE_LEFTBRACKET: return Key::LeftBracket;
-    case SDL_SCANCODE_RIGHTBRACKET: return Key::RightBracket;
-    case SDL_SCANCODE_BACKSLASH:
-    case SDL_SCANCODE_NONUSHASH: return Key::Backslash;
-    case SDL_SCANCODE_SEMICOLON: return Key::Semicolon;
-    case SDL_SCANCODE_APOSTROPHE: return Key::Apostrophe;
-    case SDL_SCANCODE_COMMA: return Key::Comma;
-    case SDL_SCANCODE_PERIOD: return Key::Period;
-    case SDL_SCANCODE_SLASH: return Key::Slash;
-    case SDL_SCANCODE_SPACE: return Key::Space;
-    case SDL_SCANCODE_RETURN: return Key::Enter;
-    case SDL_SCANCODE_ESCAPE: return Key::Esc;
-    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-    case SDL_SCANCODE_TAB: return Key::Tab;
-    case SDL_SCANCODE_INSERT: return Key::Insert;
-    case SDL_SCANCODE_DELETE: return Key::Delete;
-    case SDL_SCANCODE_HOME: return Key::Home;
-    case SDL_SCANCODE_END: return Key::End;
-    case SDL_SCANCODE_PAGEUP: return Key::PageUp;
-    case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
-    case SDL_SCANCODE_UP: return Key::Up;
-    case SDL_SCANCODE_DOWN: return Key::Down;
-    case SDL_SCANCODE_LEFT: return Key::Left;
-    case SDL_SCANCODE_RIGHT: return Key::Right;
-    case SDL_SCANCODE_KP_0: return Key::Kp0;
-    case SDL_SCANCODE_KP_PERIOD: return Key::KpPeriod;
-    case SDL_SCANCODE_KP_ENTER: return Key::KpEnter;
-    case SDL_SCANCODE_KP_PLUS: return Key::KpPlus;
-    case SDL_SCANCODE_KP_MINUS: return Key::KpMinus;
-    case SDL_SCANCODE_KP_MULTIPLY: return Key::KpMultiply;
-    case SDL_SCANCODE_KP_DIVIDE: return Key::KpDivide;
-    default: return Key::None;
-  }
+  if (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_9)
+    return Key(int(Key::Kp1) + (s - SDL_SCANCODE_KP_1));
+  if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F10)
+    return Key(int(Key::F1) + (s - SDL_SCANCODE_F1));
+  for (const Physical& p : kPhysical)
+    if (p.scancode == s) return p.key;
+  return Key::None;
 }
 
 uint16_t mods_of(uint16_t m) {
@@ -106,9 +117,9 @@ class Window : public Host {
       return false;
     }
     std::atexit(SDL_Quit);
-    window_ = SDL_CreateWindow("Brindlex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kScreenWidth * scale, 2 * kScreenHeight * scale,
-                               SDL_WINDOW_RESIZABLE);
+    window_ =
+        SDL_CreateWindow("Brindlex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         kScreenWidth * scale, 2 * kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
     if (!window_) {
       error = std::string("cannot open a window: ") + SDL_GetError();
       return false;
@@ -134,12 +145,31 @@ class Window : public Host {
     const bool visible = pc::mouse::visible();
     const int mx = pc::mouse::x(), my = pc::mouse::y();
     const uint16_t* shape = pc::mouse::shape();
-    const bool same = !dirty_ && std::memcmp(shown_vram_.data(), pc::vram(), pc::kVramSize) == 0 &&
-                      shown_mode_ == pc::video_mode() && shown_visible_ == visible &&
-                      (!visible || (shown_x_ == mx && shown_y_ == my &&
-                                    std::memcmp(shown_shape_.data(), shape, 64) == 0));
-    if (same) return;
-    std::memcpy(shown_vram_.data(), pc::vram(), pc::kVramSize);
+    const uint8_t* vram = pc::vram();
+    const bool pointer_moved = shown_visible_ != visible ||
+                               (visible && (shown_x_ != mx || shown_y_ != my ||
+                                            std::memcmp(shown_shape_.data(), shape, 64) != 0));
+    const bool whole = dirty_ || shown_mode_ != pc::video_mode() || !pc::graphics_mode();
+    if (!whole && !pointer_moved && std::memcmp(shown_vram_.data(), vram, pc::kVramSize) == 0)
+      return;
+
+    // Only the rows whose memory changed, and those under the pointer then
+    // and now, are drawn again.
+    if (whole) {
+      render(frame_);
+    } else {
+      std::array<bool, kScreenHeight> again{};
+      for (int y = 0; y < kScreenHeight; ++y)
+        again[y] = std::memcmp(shown_vram_.data() + pc::row_offset(y), vram + pc::row_offset(y),
+                               kScreenWidth / 8) != 0;
+      for (int y = 0; y < 16; ++y) {
+        if (shown_visible_ && shown_y_ + y < kScreenHeight) again[shown_y_ + y] = true;
+        if (visible && my + y < kScreenHeight) again[my + y] = true;
+      }
+      for (int y = 0; y < kScreenHeight; ++y)
+        if (again[y]) render_row(y, &frame_[y * kScreenWidth]);
+    }
+    std::memcpy(shown_vram_.data(), vram, pc::kVramSize);
     std::memcpy(shown_shape_.data(), shape, 64);
     shown_mode_ = pc::video_mode();
     shown_visible_ = visible;
@@ -147,8 +177,7 @@ class Window : public Host {
     shown_y_ = my;
     dirty_ = false;
 
-    Picture pic;
-    render(pic);
+    Picture pic = frame_;
     if (visible) overlay_pointer(pic, mx, my, shape);
     show(pic);
   }
@@ -255,7 +284,9 @@ class Window : public Host {
       std::memcpy(was, row, kScreenWidth);
       const int top = r.y + 2 * k * y;
       if (direct) {
-        auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + top * surface->pitch) + r.x;
+        auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                 top * surface->pitch) +
+                     r.x;
         for (int x = 0; x < kScreenWidth; ++x)
           for (int i = 0; i < k; ++i) line[x * k + i] = row[x] ? lit : dark;
         for (int i = 1; i < 2 * k; ++i)
@@ -310,15 +341,21 @@ class Window : public Host {
     switch (e.type) {
       // Closing the only window comes as a quit request: one Esc, which at
       // the command level opens the Quit menu.
-      case SDL_QUIT: push(0x011B); break;
+      case SDL_QUIT:
+        push(0x011B);
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                   e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           redraw();
         }
         break;
-      case SDL_KEYDOWN: key_down(e.key); break;
-      case SDL_TEXTINPUT: text_input(e.text.text); break;
+      case SDL_KEYDOWN:
+        key_down(e.key);
+        break;
+      case SDL_TEXTINPUT:
+        text_input(e.text.text);
+        break;
       case SDL_MOUSEMOTION: {
         int px, py;
         to_pixels(e.motion.x, e.motion.y, px, py);
@@ -327,7 +364,9 @@ class Window : public Host {
       }
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : -1;
+        const int b = e.button.button == SDL_BUTTON_LEFT    ? 0
+                      : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                            : -1;
         if (b < 0) break;
         int px, py;
         to_pixels(e.button.x, e.button.y, px, py);
@@ -335,7 +374,8 @@ class Window : public Host {
         pc::mouse::host_button(b, e.type == SDL_MOUSEBUTTONDOWN);
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -350,7 +390,8 @@ class Window : public Host {
     if (k.keysym.scancode == SDL_SCANCODE_F12) {
       if (k.repeat) return;
       std::string error;
-      if (!write_screen_png(next_picture_name(), error)) std::fprintf(stderr, "brindlex: %s\n", error.c_str());
+      if (!write_screen_png(next_picture_name(), error))
+        std::fprintf(stderr, "brindlex: %s\n", error.c_str());
       return;
     }
     const Key key = key_of(k.keysym.scancode);
@@ -407,7 +448,8 @@ class Window : public Host {
   std::array<uint16_t, 32> shown_shape_{};
   int shown_mode_ = -1, shown_x_ = -1, shown_y_ = -1;
   bool shown_visible_ = false;
-  Picture shown_{};
+  Picture frame_{};  // display memory as pixels, without the pointer
+  Picture shown_{};  // what the window shows
   bool redraw_all_ = true;
 };
 
@@ -417,8 +459,9 @@ std::unique_ptr<Host> open_window(int scale, std::string& error) {
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((!display || !*display) && (!wayland || !*wayland)) {
-    error = "no display to open a window on: set DISPLAY, or run under xvfb-run "
-            "(or use --headless --script FILE)";
+    error =
+        "no display to open a window on: set DISPLAY, or run under xvfb-run "
+        "(or use --headless --script FILE)";
     return nullptr;
   }
   auto w = std::make_unique<Window>();

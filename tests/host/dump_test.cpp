@@ -33,7 +33,8 @@ class Dump : public ::testing::Test {
   void SetUp() override {
     pc::reset();
     dir = std::filesystem::temp_directory_path() /
-          ("brindlex-dump-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("brindlex-dump-" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(dir);
   }
   void TearDown() override { std::filesystem::remove_all(dir); }

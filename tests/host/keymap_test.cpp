@@ -34,8 +34,8 @@ const Case kCases[] = {
     {Key::Num7, kShift, "/", 0x082F},
     // Text from an input method, with no key: the US key of the character.
     {Key::None, 0, "q", 0x1071},
-    {Key::None, 0, "\xC3\xA9", kNone},   // é has no glyph in the character set
-    {Key::A, 0, "", kNone},              // a typing key waits for its text
+    {Key::None, 0, "\xC3\xA9", kNone},  // é has no glyph in the character set
+    {Key::A, 0, "", kNone},             // a typing key waits for its text
     // Ctrl and Alt forms come from the key, whatever the text.
     {Key::C, kCtrl, "", 0x2E03},
     {Key::Z, kCtrl | kShift, "", 0x2C1A},
@@ -109,8 +109,8 @@ const Case kCases[] = {
 
 TEST(KeyMap, EveryKeyGivesTheFirmwareCode) {
   for (const Case& c : kCases) {
-    SCOPED_TRACE(testing::Message() << "key " << int(c.key) << " mods " << c.mods << " text \""
-                                    << c.text << "\"");
+    SCOPED_TRACE(testing::Message()
+                 << "key " << int(c.key) << " mods " << c.mods << " text \"" << c.text << "\"");
     EXPECT_EQ(firmware_code({c.key, c.mods, c.text}), c.code);
   }
 }
@@ -133,18 +133,21 @@ struct Name {
 };
 
 const Name kNames[] = {
-    {"a", 0x1E61},        {"A", 0x1E41},       {"*", 0x092A},       {"1", 0x0231},
-    {"?", 0x353F},        {"Enter", 0x1C0D},   {"enter", 0x1C0D},   {"Esc", 0x011B},
-    {"Backspace", 0x0E08}, {"Tab", 0x0F09},    {"Space", 0x3920},   {"Ins", 0x5200},
-    {"Del", 0x5300},      {"Home", 0x4700},    {"End", 0x4F00},     {"PgUp", 0x4900},
-    {"PgDn", 0x5100},     {"Up", 0x4800},      {"Down", 0x5000},    {"Left", 0x4B00},
-    {"Right", 0x4D00},    {"Kp1", 0x4F31},     {"Kp2", 0x5032},     {"Kp3", 0x5133},
-    {"Kp4", 0x4B34},      {"Kp5", 0x4C35},     {"Kp6", 0x4D36},     {"Kp7", 0x4737},
-    {"Kp8", 0x4838},      {"Kp9", 0x4939},     {"CtrlHome", 0x7700}, {"CtrlEnd", 0x7500},
-    {"CtrlPgUp", 0x8400}, {"CtrlPgDn", 0x7600}, {"CtrlLeft", 0x7300}, {"0x1C0D", 0x1C0D},
-    {"0x2e03", 0x2E03},   {"0x1", 0x0001},
-    {"Enterr", std::nullopt}, {"Kp0", std::nullopt}, {"0x", std::nullopt},
-    {"0x12345", std::nullopt}, {"0xZZ", std::nullopt}, {"\t", std::nullopt}, {"", std::nullopt},
+    {"a", 0x1E61},          {"A", 0x1E41},        {"*", 0x092A},
+    {"1", 0x0231},          {"?", 0x353F},        {"Enter", 0x1C0D},
+    {"enter", 0x1C0D},      {"Esc", 0x011B},      {"Backspace", 0x0E08},
+    {"Tab", 0x0F09},        {"Space", 0x3920},    {"Ins", 0x5200},
+    {"Del", 0x5300},        {"Home", 0x4700},     {"End", 0x4F00},
+    {"PgUp", 0x4900},       {"PgDn", 0x5100},     {"Up", 0x4800},
+    {"Down", 0x5000},       {"Left", 0x4B00},     {"Right", 0x4D00},
+    {"Kp1", 0x4F31},        {"Kp2", 0x5032},      {"Kp3", 0x5133},
+    {"Kp4", 0x4B34},        {"Kp5", 0x4C35},      {"Kp6", 0x4D36},
+    {"Kp7", 0x4737},        {"Kp8", 0x4838},      {"Kp9", 0x4939},
+    {"CtrlHome", 0x7700},   {"CtrlEnd", 0x7500},  {"CtrlPgUp", 0x8400},
+    {"CtrlPgDn", 0x7600},   {"CtrlLeft", 0x7300}, {"0x1C0D", 0x1C0D},
+    {"0x2e03", 0x2E03},     {"0x1", 0x0001},      {"Enterr", std::nullopt},
+    {"Kp0", std::nullopt},  {"0x", std::nullopt}, {"0x12345", std::nullopt},
+    {"0xZZ", std::nullopt}, {"\t", std::nullopt}, {"", std::nullopt},
 };
 
 TEST(KeyNames, ScriptNamesGiveTheirCodes) {

@@ -112,7 +112,8 @@ TEST(ScriptParser, NamesTheFirstBadLine) {
     std::string error;
     EXPECT_FALSE(host::parse_script(std::string("key a\n\n") + b.line + "\nkey b\n", "t.script",
                                     lines, error));
-    EXPECT_NE(error.find("t.script line 3 \"" + std::string(b.line) + "\""), std::string::npos) << error;
+    EXPECT_NE(error.find("t.script line 3 \"" + std::string(b.line) + "\""), std::string::npos)
+        << error;
     EXPECT_NE(error.find(b.reason), std::string::npos) << error;
   }
 }
@@ -267,7 +268,8 @@ TEST_F(Delivery, AKeyNeverReadStallsWithStatusThreeNamingTheLine) {
     for (int i = 0; i <= pc::kStallPolls + 1; ++i) key_waiting();
   });
   EXPECT_EQ(status, 3);
-  EXPECT_NE(script->message().find("t.script line 2 \"key a\""), std::string::npos) << script->message();
+  EXPECT_NE(script->message().find("t.script line 2 \"key a\""), std::string::npos)
+      << script->message();
   EXPECT_NE(script->message().find("did not read the key"), std::string::npos);
 }
 
