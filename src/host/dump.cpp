@@ -43,6 +43,20 @@ void render(Picture& out) {
   }
 }
 
+void overlay_pointer(Picture& pic, int mx, int my, const uint16_t* shape) {
+  for (int r = 0; r < 16; ++r) {
+    const int y = my + r;
+    if (y < 0 || y >= kScreenHeight) continue;
+    for (int c = 0; c < 16; ++c) {
+      const int x = mx + c;
+      if (x < 0 || x >= kScreenWidth) continue;
+      const int keep = (shape[r] >> (15 - c)) & 1, flip = (shape[16 + r] >> (15 - c)) & 1;
+      uint8_t& p = pic[y * kScreenWidth + x];
+      p = uint8_t((p & keep) ^ flip);
+    }
+  }
+}
+
 namespace {
 
 struct FileCloser {

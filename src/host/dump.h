@@ -18,6 +18,12 @@ void render(Picture& out);
 // One pixel row (640 pixels) of a graphics mode picture.
 void render_row(int y, uint8_t* out);
 
+// Draws the mouse pointer over a picture as the driver would: each pixel of
+// its 16 x 16 cell kept by the AND mask, then flipped by the XOR mask (16 AND
+// words, then 16 XOR words, bit 15 leftmost), its hot spot at (x, y); clipped
+// at the picture's edges.
+void overlay_pointer(Picture& pic, int x, int y, const uint16_t* shape);
+
 // The display as a 640 x 200 PNG, lit pixels white; false with a reason.
 bool write_screen_png(const std::string& path, std::string& error);
 

@@ -241,20 +241,6 @@ class Window : public Host {
   }
 
  private:
-  static void overlay_pointer(Picture& pic, int mx, int my, const uint16_t* shape) {
-    for (int r = 0; r < 16; ++r) {
-      const int y = my + r;
-      if (y < 0 || y >= kScreenHeight) continue;
-      for (int c = 0; c < 16; ++c) {
-        const int x = mx + c;
-        if (x < 0 || x >= kScreenWidth) continue;
-        const int and_bit = (shape[r] >> (15 - c)) & 1, xor_bit = (shape[16 + r] >> (15 - c)) & 1;
-        uint8_t& p = pic[y * kScreenWidth + x];
-        p = uint8_t((p & and_bit) ^ xor_bit);
-      }
-    }
-  }
-
   // The largest whole multiple of 640 x 400 that fits, centred.
   static SDL_Rect picture_rect(int w, int h) {
     const int k = std::max(1, std::min(w / kScreenWidth, h / (2 * kScreenHeight)));

@@ -79,6 +79,37 @@ TEST_F(Dump, ATextModeShowsItsCharactersInTheCharacterSet) {
   EXPECT_EQ(host::screen_text().substr(2 * 81, 5), "   H ");
 }
 
+TEST_F(Dump, ThePointerKeepsWhatItsAndMaskKeepsAndFlipsWhatItsXorMaskFlips) {
+  // Row 0: the left half of the cell cleared, the rest kept. Row 1: all kept,
+  // the leftmost pixel flipped. Row 2: all cleared, the rightmost set.
+  uint16_t shape[32] = {};
+  shape[0] = 0x00FF;
+  shape[1] = 0xFFFF;
+  shape[17] = 0x8000;
+  shape[18] = 0x0001;
+  for (int r = 3; r < 16; ++r) shape[r] = 0xFFFF;
+  host::Picture pic;
+  pic.fill(1);
+  pic[1 * 640 + 101] = 0;
+  host::overlay_pointer(pic, 100, 0, shape);
+  EXPECT_EQ(pic[0 * 640 + 100], 0);
+  EXPECT_EQ(pic[0 * 640 + 107], 0);
+  EXPECT_EQ(pic[0 * 640 + 108], 1);
+  EXPECT_EQ(pic[1 * 640 + 100], 0);  // lit, flipped
+  EXPECT_EQ(pic[1 * 640 + 101], 0);  // dark, kept
+  EXPECT_EQ(pic[2 * 640 + 114], 0);
+  EXPECT_EQ(pic[2 * 640 + 115], 1);
+  EXPECT_EQ(pic[0 * 640 + 99], 1);  // outside the cell
+  EXPECT_EQ(pic[0 * 640 + 116], 1);
+  // At the bottom right corner only the part on the picture is drawn.
+  pic.fill(1);
+  host::overlay_pointer(pic, 632, 198, shape);
+  EXPECT_EQ(pic[198 * 640 + 632], 0);
+  EXPECT_EQ(pic[198 * 640 + 639], 0);
+  EXPECT_EQ(pic[199 * 640 + 632], 0);
+  EXPECT_EQ(pic[199 * 640 + 633], 1);
+}
+
 TEST_F(Dump, PicturesTakeTheFirstFreeNumber) {
   EXPECT_EQ(host::next_picture_name(dir.string()), "brindlex-000.png");
   std::ofstream(dir / "brindlex-000.png") << "x";
