@@ -84,6 +84,13 @@ TEST(ScriptParser, ReadsEveryKindOfLine) {
   EXPECT_EQ(lines[14].number, 17);
 }
 
+TEST(ScriptParser, ATypeLineTypesItsHashesAKeyLineEndsAtThem) {
+  auto lines = parse("type a #b\nkey c #d e\n");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].keys, (std::vector<uint16_t>{0x1E61, 0x3920, 0x0423, 0x3062}));
+  EXPECT_EQ(lines[1].keys, (std::vector<uint16_t>{0x2E63}));
+}
+
 TEST(ScriptParser, NamesTheFirstBadLine) {
   struct Bad {
     const char* line;
