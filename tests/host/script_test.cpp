@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/probe.h"
+#include "host/queue_host.h"
 #include "pc/bios.h"
 #include "pc/cga.h"
 #include "pc/clock.h"
@@ -342,6 +343,25 @@ TEST_F(Delivery, TheClockIsVirtual) {
   EXPECT_EQ(script->now_us(), 1000000u);
   script->wait_until(5);
   EXPECT_EQ(script->now_us(), 1000000u);
+}
+
+TEST_F(Delivery, ADrivenWindowKeepsItsOwnClockPictureAndSound) {
+  host::VirtualHost window;
+  window.now = 5000000;
+  script = std::make_unique<ScriptHost>(
+      parse("key a\n"), "t.script", [](int s) { throw Exited{s}; }, &window);
+  host::install(script.get());
+  EXPECT_TRUE(key_waiting());
+  EXPECT_EQ(window.polls, 1u);  // the window's own input moves in first
+  EXPECT_EQ(script->now_us(), 5000000u);
+  script->idle();
+  EXPECT_EQ(window.now, 5001000u);
+  script->wait_until(6000000);
+  EXPECT_EQ(window.now, 6000000u);
+  script->present();
+  script->beep();
+  EXPECT_EQ(window.presents, 1u);
+  EXPECT_EQ(window.beeps, 1u);
 }
 
 }  // namespace
