@@ -19,6 +19,7 @@
 
 #include "host/dump.h"
 #include "host/keymap.h"
+#include "host/layout.h"
 #include "pc/bios.h"
 #include "pc/cga.h"
 #include "pc/clock.h"
@@ -241,13 +242,6 @@ class Window : public Host {
   }
 
  private:
-  // The largest whole multiple of 640 x 400 that fits, centred.
-  static SDL_Rect picture_rect(int w, int h) {
-    const int k = std::max(1, std::min(w / kScreenWidth, h / (2 * kScreenHeight)));
-    return SDL_Rect{(w - kScreenWidth * k) / 2, (h - 2 * kScreenHeight * k) / 2, kScreenWidth * k,
-                    2 * kScreenHeight * k};
-  }
-
   // Puts the picture on the window: only the pixel rows that differ from the
   // shown ones, or all of it (with the border) after a resize or an expose.
   void show(const Picture& pic) {
@@ -255,7 +249,8 @@ class Window : public Host {
     if (!surface) return;
     const bool all = redraw_all_;
     redraw_all_ = false;
-    const SDL_Rect r = picture_rect(surface->w, surface->h);
+    const Placement r = place_picture(surface->w, surface->h);
+    if (r.x < 0 || r.y < 0) return;  // a window too small for the picture shows nothing
     const int k = r.w / kScreenWidth;
     const uint32_t lit = SDL_MapRGB(surface->format, 255, 255, 255);
     const uint32_t dark = SDL_MapRGB(surface->format, 0, 0, 0);
@@ -312,13 +307,10 @@ class Window : public Host {
     show(pic);
   }
 
-  // Window coordinates to the driver's pixels, through the border and the scaling.
   void to_pixels(int wx, int wy, int& px, int& py) {
     int w = 1, h = 1;
     SDL_GetWindowSize(window_, &w, &h);
-    const SDL_Rect r = picture_rect(w, h);
-    px = std::clamp(int(int64_t(wx - r.x) * kScreenWidth / r.w), 0, kScreenWidth - 1);
-    py = std::clamp(int(int64_t(wy - r.y) * kScreenHeight / r.h), 0, kScreenHeight - 1);
+    window_to_pixel(wx, wy, w, h, px, py);
   }
 
   void push(uint16_t code) { pc::bios::push_key(code); }
