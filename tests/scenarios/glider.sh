@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Draw a glider with Ins and the arrows, Step it four times, Go for 40
+# Draw a glider with Ins and the arrows, Step it four times, Go for 100
 # generations, stop with a key, Undo: what a person at the keyboard would do.
 set -euo pipefail
 bin=$1
@@ -15,11 +15,12 @@ key s s s s
 cells stepped.txt
 state after-steps.json
 key g
-gens 40
+gens 100
 key Esc
 screen after-go.png
 text after-go.txt
 state after-go.json
+cells after-go-cells.txt
 key u
 cells undone.txt
 state undone.json
@@ -38,8 +39,10 @@ live=$(grep -o '\*' drawn.txt | wc -l)
 [ "$(field after-steps.json gen)" = 4 ] || fail "gen after four steps"
 # Four generations move a glider one cell down and one right.
 [ "$(sed -n 102p stepped.txt | cut -c103)" = '*' ] || fail "glider did not move"
-[ "$(field after-go.json gen)" = 44 ] || fail "gen after go: $(field after-go.json gen)"
-grep -q 'Gen: 44' after-go.txt || fail "position line after go"
+[ "$(field after-go.json gen)" = 104 ] || fail "gen after go: $(field after-go.json gen)"
+grep -q 'Gen: 104' after-go.txt || fail "position line after go"
+# 104 generations: 26 glider periods, 26 cells down and right of where it was drawn.
+[ "$(sed -n 129p after-go-cells.txt | cut -c127-129)" = '***' ] || fail "glider after go"
 [ "$(field undone.json gen)" = 0 ] || fail "gen after undo"
 cmp -s drawn.txt undone.txt || fail "undo did not bring the drawn glider back"
 [ "$(field undone.json pointer_level)" = 0 ] || fail "pointer hidden after the commands"
