@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "pc/keys.h"
 #include "views/magnifier.h"
 
 namespace brindlex {
@@ -14,7 +15,7 @@ uint16_t shortcut = 0;
 
 namespace {
 
-constexpr uint16_t kEsc = 0x011B, kBackspace = 0x0E08;
+constexpr uint16_t kEsc = pc::key::Esc, kBackspace = pc::key::Backspace;
 constexpr uint16_t kOneLetterFirst = 0x2061;  // " a"
 constexpr int kListColumnMax = 26;
 

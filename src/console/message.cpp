@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "pc/keys.h"
 #include "life/cells.h"
 #include "life/life.h"
 #include "life/snapshot.h"
@@ -19,7 +20,7 @@ namespace brindlex {
 
 namespace {
 
-constexpr uint16_t kEnter = 0x1C0D, kEsc = 0x011B;
+constexpr uint16_t kEnter = pc::key::Enter, kEsc = pc::key::Esc;
 constexpr uint8_t kBel = 0x07, kBackspace = 0x08;
 
 // The universe cells under the message line in the wide view: rows 191 to

@@ -10,6 +10,7 @@
 #include "life/snapshot.h"
 #include "life/swap.h"
 #include "pc/clock.h"
+#include "pc/keys.h"
 #include "select/select.h"
 #include "shell/shell.h"
 #include "trace/trace.h"
@@ -42,14 +43,14 @@ menu_entry paste_menu[] = {
 };
 
 menu_entry xtra_menu[] = {
-    {'c', "Clear", 0, 0, 0}, {'s', "Swap", 0, 0, 0}, {'x', "Xpand", 0, 0, 0},
+    {'c', "Clear", 0, 0, 0},  {'s', "Swap", 0, 0, 0}, {'x', "Xpand", 0, 0, 0},
     {'r', "Rotate", 0, 0, 0}, {'p', "Plot", 0, 0, 0}, {'v', "Vary", 0, 0, 0},
     {0x20, "", 0, 0, 0},
 };
 
 namespace {
 
-constexpr uint16_t kEsc = 0x011B, kEnter = 0x1C0D, kInsert = 0x5200, kDelete = 0x5300;
+using pc::key::Delete, pc::key::Enter, pc::key::Esc, pc::key::Insert;
 
 bool is_letter(uint8_t ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
 
@@ -60,7 +61,11 @@ uint8_t menu_choice(menu_entry* tbl, const char* title) {
   return lower(menu_get(tbl, title) & 0xFF);
 }
 
-void cancel() { msg("\a" "Cancel" "\a"); }
+void cancel() {
+  msg("\a"
+      "Cancel"
+      "\a");
+}
 
 void step() {
   chk_new();
@@ -249,23 +254,57 @@ void main_scan(uint16_t key) {
   if (is_letter(ch)) key = lower(ch);
 
   switch (key) {
-    case 'a': area(); break;
-    case 'g': go(); break;
-    case 'h': dohelp(); break;
-    case 'p': paste(); break;
-    case 'q': quit(); break;
-    case 'r': read_command(); break;
-    case 's': step(); break;
-    case 't': t_menu(); break;
-    case 'u': undo(); break;
-    case 'w': do_write(); break;
-    case 'x': xtra(); break;
-    case 'z': zoom(zoom_on ? 0 : 1); break;
-    case kEsc: quit(); break;
-    case kEnter: step(); break;
-    case kInsert: toggle_cell(); break;
-    case kDelete: movemag(curs_row - magrows / 2, curs_col - magcols / 2); break;
-    default: move_cursor(key); break;
+    case 'a':
+      area();
+      break;
+    case 'g':
+      go();
+      break;
+    case 'h':
+      dohelp();
+      break;
+    case 'p':
+      paste();
+      break;
+    case 'q':
+      quit();
+      break;
+    case 'r':
+      read_command();
+      break;
+    case 's':
+      step();
+      break;
+    case 't':
+      t_menu();
+      break;
+    case 'u':
+      undo();
+      break;
+    case 'w':
+      do_write();
+      break;
+    case 'x':
+      xtra();
+      break;
+    case 'z':
+      zoom(zoom_on ? 0 : 1);
+      break;
+    case Esc:
+      quit();
+      break;
+    case Enter:
+      step();
+      break;
+    case Insert:
+      toggle_cell();
+      break;
+    case Delete:
+      movemag(curs_row - magrows / 2, curs_col - magcols / 2);
+      break;
+    default:
+      move_cursor(key);
+      break;
   }
 }
 

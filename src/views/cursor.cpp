@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "life/cells.h"
 #include "life/life.h"
+#include "pc/keys.h"
 #include "shell/shell.h"
 #include "views/magnifier.h"
 
@@ -15,30 +16,7 @@ int16_t xh_r = -1, xh_c = 0;
 
 namespace {
 
-enum : uint16_t {
-  kLeft = 0x4B00,
-  kRight = 0x4D00,
-  kUp = 0x4800,
-  kDown = 0x5000,
-  kPad4 = 0x4B34,
-  kPad6 = 0x4D36,
-  kPad8 = 0x4838,
-  kPad2 = 0x5032,
-  kHome = 0x4700,
-  kEnd = 0x4F00,
-  kPgUp = 0x4900,
-  kPgDn = 0x5100,
-  kPad7 = 0x4737,
-  kPad1 = 0x4F31,
-  kPad9 = 0x4939,
-  kPad3 = 0x5133,
-  kPad5 = 0x4C35,
-  kCtrlHome = 0x7700,
-  kCtrlPgUp = 0x8400,
-  kCtrlEnd = 0x7500,
-  kCtrlPgDn = 0x7600,
-  kCtrlLeft = 0x7300,
-};
+namespace key = pc::key;
 
 // Moves the cursor mark with the cursor and reprints the position.
 void step_cursor(int drow, int dcol) {
@@ -94,14 +72,17 @@ int kb_moves(uint16_t key, void (*toggle)()) {
     int a, b;
   };
   static constexpr Move moves[] = {
-      {kLeft, kColumns, -1, 0},    {kRight, kColumns, 1, 0},   {kUp, kRows, -1, 0},
-      {kDown, kRows, 1, 0},        {kPad4, kColumns, -10, 0},  {kPad6, kColumns, 10, 0},
-      {kPad8, kRows, -10, 0},      {kPad2, kRows, 10, 0},      {kHome, kScroll, 0, -10},
-      {kEnd, kScroll, 0, 10},      {kPgUp, kScroll, -10, 0},   {kPgDn, kScroll, 10, 0},
-      {kPad7, kScroll, 0, -1},     {kPad1, kScroll, 0, 1},     {kPad9, kScroll, -1, 0},
-      {kPad3, kScroll, 1, 0},      {kPad5, kMiddle, 0, 0},     {kCtrlHome, kQuarter, 1, 1},
-      {kCtrlPgUp, kQuarter, 1, 3}, {kCtrlEnd, kQuarter, 3, 1}, {kCtrlPgDn, kQuarter, 3, 3},
-      {kCtrlLeft, kCentre, 0, 0},
+      {key::Left, kColumns, -1, 0},    {key::Right, kColumns, 1, 0},
+      {key::Up, kRows, -1, 0},         {key::Down, kRows, 1, 0},
+      {key::Pad4, kColumns, -10, 0},   {key::Pad6, kColumns, 10, 0},
+      {key::Pad8, kRows, -10, 0},      {key::Pad2, kRows, 10, 0},
+      {key::Home, kScroll, 0, -10},    {key::End, kScroll, 0, 10},
+      {key::PgUp, kScroll, -10, 0},    {key::PgDn, kScroll, 10, 0},
+      {key::Pad7, kScroll, 0, -1},     {key::Pad1, kScroll, 0, 1},
+      {key::Pad9, kScroll, -1, 0},     {key::Pad3, kScroll, 1, 0},
+      {key::Pad5, kMiddle, 0, 0},      {key::CtrlHome, kQuarter, 1, 1},
+      {key::CtrlPgUp, kQuarter, 1, 3}, {key::CtrlEnd, kQuarter, 3, 1},
+      {key::CtrlPgDn, kQuarter, 3, 3}, {key::CtrlLeft, kCentre, 0, 0},
   };
   for (const Move& m : moves) {
     if (m.key != key) continue;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "life/heap.h"
+#include "pc/keys.h"
 #include "pc/speaker.h"
 #include "shell_fixture.h"
 #include "views/cursor.h"
@@ -12,13 +13,14 @@ namespace {
 
 using Cells = std::vector<std::pair<int, int>>;
 
-constexpr uint16_t kIns = 0x5200, kDel = 0x5300, kEnter = 0x1C0D, kEsc = 0x011B;
-constexpr uint16_t kRight = 0x4D00, kDown = 0x5000, kLeft = 0x4B00;
+constexpr uint16_t kIns = pc::key::Insert, kDel = pc::key::Delete, kEnter = pc::key::Enter,
+                   kEsc = pc::key::Esc;
+constexpr uint16_t kRight = pc::key::Right, kDown = pc::key::Down, kLeft = pc::key::Left;
 
 // The glider of the example session: drawn from (100, 100) with the cursor.
 void draw_glider() {
-  for (uint16_t k : {kRight, kIns, kDown, kRight, kIns, kDown, kLeft, kLeft, kIns, kRight, kIns,
-                     kRight, kIns})
+  for (uint16_t k :
+       {kRight, kIns, kDown, kRight, kIns, kDown, kLeft, kLeft, kIns, kRight, kIns, kRight, kIns})
     main_scan(k);
 }
 
@@ -231,10 +233,10 @@ TEST_F(ShellTest, ThePointerIsShownAgainAfterEveryCommand) {
     uint16_t answer;  // 0: the command asks nothing
   };
   const Case cases[] = {
-      {'s', 0},     {kEnter, 0},  {'u', 0},   {kIns, 0},    {kDel, 0},    {kRight, 0},
-      {0x4700, 0},  {0x7700, 0},  {'a', 'c'}, {'a', kEsc},  {'p', 'a'},   {'p', 'r'},
-      {'x', 'p'},   {'x', 'c'},   {'x', 'x'}, {'x', 's'},   {'q', 'n'},   {kEsc, 'n'},
-      {'z', 0},     {'w', 0},     {'r', 0},   {'h', 0},     {'t', 0},     {'b', 0},
+      {'s', 0},    {kEnter, 0}, {'u', 0},   {kIns, 0},   {kDel, 0},  {kRight, 0},
+      {0x4700, 0}, {0x7700, 0}, {'a', 'c'}, {'a', kEsc}, {'p', 'a'}, {'p', 'r'},
+      {'x', 'p'},  {'x', 'c'},  {'x', 'x'}, {'x', 's'},  {'q', 'n'}, {kEsc, 'n'},
+      {'z', 0},    {'w', 0},    {'r', 0},   {'h', 0},    {'t', 0},   {'b', 0},
   };
   for (const Case& c : cases) {
     if (c.answer) q.key(c.answer);

@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "life/life.h"
 #include "pc/cga.h"
+#include "pc/keys.h"
 #include "shell/shell.h"
 #include "views/magnifier.h"
 #include "views_support.h"
@@ -28,30 +29,7 @@ class Cursor : public ::testing::Test {
 std::vector<std::pair<int, int>> toggled;
 void record_toggle() { toggled.push_back({lifetop, lifeleft}); }
 
-enum : uint16_t {
-  kLeft = 0x4B00,
-  kRight = 0x4D00,
-  kUp = 0x4800,
-  kDown = 0x5000,
-  kPad4 = 0x4B34,
-  kPad6 = 0x4D36,
-  kPad8 = 0x4838,
-  kPad2 = 0x5032,
-  kHome = 0x4700,
-  kEnd = 0x4F00,
-  kPgUp = 0x4900,
-  kPgDn = 0x5100,
-  kPad7 = 0x4737,
-  kPad1 = 0x4F31,
-  kPad9 = 0x4939,
-  kPad3 = 0x5133,
-  kPad5 = 0x4C35,
-  kCtrlHome = 0x7700,
-  kCtrlPgUp = 0x8400,
-  kCtrlEnd = 0x7500,
-  kCtrlPgDn = 0x7600,
-  kCtrlLeft = 0x7300,
-};
+namespace key = pc::key;
 
 struct Move {
   const char* name;
@@ -76,47 +54,55 @@ void expect_only_cursor_mark() {
 
 TEST_F(Cursor, KeysMoveTheCursorAndTheWindow) {
   const Move cases[] = {
-      {"Left at the window's edge", use_normal, 85, 85, 100, 85, kLeft, 85, 84, 100, 84, true},
-      {"Left inside", use_normal, 85, 85, 100, 90, kLeft, 85, 85, 100, 89, false},
-      {"Left at column 0", use_normal, 85, 0, 100, 0, kLeft, 85, 0, 100, 0, true},
-      {"Right at the window's edge", use_normal, 85, 85, 100, 114, kRight, 85, 86, 100, 115, true},
-      {"Right at the last column", use_normal, 85, 169, 100, 198, kRight, 85, 169, 100, 198, true},
-      {"Up at the window's edge", use_normal, 85, 85, 85, 100, kUp, 84, 85, 84, 100, true},
-      {"Up at row 0", use_normal, 0, 85, 0, 100, kUp, 0, 85, 0, 100, true},
-      {"Down inside", use_normal, 85, 85, 100, 100, kDown, 85, 85, 101, 100, false},
-      {"Down at the last row", use_normal, 169, 85, 197, 100, kDown, 169, 85, 197, 100, true},
-      {"keypad 4 inside", use_normal, 85, 85, 100, 100, kPad4, 85, 85, 100, 90, false},
-      {"keypad 4 at column 0", use_normal, 85, 0, 100, 5, kPad4, 85, 0, 100, 5, true},
-      {"keypad 4, window at 3", use_normal, 85, 3, 100, 3, kPad4, 85, 0, 100, 3, true},
-      {"keypad 4 scrolls and follows", use_normal, 85, 85, 100, 90, kPad4, 85, 75, 100, 80, true},
-      {"keypad 6 scrolls and follows", use_normal, 85, 85, 100, 110, kPad6, 85, 95, 100, 120, true},
-      {"keypad 6 at the right edge", use_normal, 85, 169, 100, 190, kPad6, 85, 169, 100, 190, true},
-      {"keypad 8 scrolls and follows", use_normal, 85, 85, 90, 100, kPad8, 75, 85, 80, 100, true},
-      {"keypad 2 scrolls and follows", use_normal, 85, 85, 110, 100, kPad2, 95, 85, 120, 100, true},
-      {"keypad 2 inside", use_normal, 85, 85, 90, 100, kPad2, 85, 85, 100, 100, false},
-      {"Home, cursor in the last columns", use_normal, 85, 85, 100, 110, kHome, 85, 75, 100, 104,
+      {"Left at the window's edge", use_normal, 85, 85, 100, 85, key::Left, 85, 84, 100, 84, true},
+      {"Left inside", use_normal, 85, 85, 100, 90, key::Left, 85, 85, 100, 89, false},
+      {"Left at column 0", use_normal, 85, 0, 100, 0, key::Left, 85, 0, 100, 0, true},
+      {"Right at the window's edge", use_normal, 85, 85, 100, 114, key::Right, 85, 86, 100, 115,
        true},
-      {"Home at column 4", use_normal, 85, 4, 100, 20, kHome, 85, 0, 100, 20, true},
-      {"End", use_normal, 85, 85, 100, 90, kEnd, 85, 95, 100, 95, true},
-      {"PgUp", use_normal, 85, 85, 110, 100, kPgUp, 75, 85, 103, 100, true},
-      {"PgDn", use_normal, 85, 85, 110, 100, kPgDn, 95, 85, 110, 100, true},
-      {"keypad 7", use_normal, 85, 85, 100, 114, kPad7, 85, 84, 100, 113, true},
-      {"keypad 1", use_normal, 85, 85, 100, 85, kPad1, 85, 86, 100, 86, true},
-      {"keypad 9", use_normal, 85, 85, 113, 100, kPad9, 84, 85, 112, 100, true},
-      {"keypad 3", use_normal, 85, 85, 85, 100, kPad3, 86, 85, 86, 100, true},
-      {"keypad 5", use_normal, 85, 85, 86, 90, kPad5, 85, 85, 99, 100, false},
-      {"keypad 5 zoomed", use_zoomed, 77, 60, 80, 70, kPad5, 77, 60, 99, 100, false},
-      {"Ctrl+Home", use_normal, 85, 85, 100, 100, kCtrlHome, 35, 34, 49, 49, true},
-      {"Ctrl+PgUp", use_normal, 85, 85, 100, 100, kCtrlPgUp, 35, 132, 49, 147, true},
-      {"Ctrl+End", use_normal, 85, 85, 100, 100, kCtrlEnd, 133, 34, 147, 49, true},
-      {"Ctrl+PgDn", use_normal, 85, 85, 100, 100, kCtrlPgDn, 133, 132, 147, 147, true},
-      {"Ctrl+Left", use_normal, 85, 85, 100, 100, kCtrlLeft, 85, 84, 100, 100, true},
-      {"wide Ctrl+Home", use_wide, 77, 60, 100, 100, kCtrlHome, 27, 31, 70, 100, true},
-      {"wide Ctrl+PgUp", use_wide, 77, 60, 100, 100, kCtrlPgUp, 27, 173, 49, 213, true},
-      {"wide Ctrl+End", use_wide, 77, 60, 100, 100, kCtrlEnd, 125, 31, 125, 100, true},
-      {"wide Ctrl+PgDn", use_wide, 77, 60, 100, 100, kCtrlPgDn, 125, 173, 147, 213, true},
-      {"wide Ctrl+Left", use_wide, 77, 60, 100, 100, kCtrlLeft, 77, 103, 100, 103, true},
-      {"wide zoom Ctrl+PgDn", use_wide_zoom, 77, 60, 100, 100, kCtrlPgDn, 125, 173, 147, 213, true},
+      {"Right at the last column", use_normal, 85, 169, 100, 198, key::Right, 85, 169, 100, 198,
+       true},
+      {"Up at the window's edge", use_normal, 85, 85, 85, 100, key::Up, 84, 85, 84, 100, true},
+      {"Up at row 0", use_normal, 0, 85, 0, 100, key::Up, 0, 85, 0, 100, true},
+      {"Down inside", use_normal, 85, 85, 100, 100, key::Down, 85, 85, 101, 100, false},
+      {"Down at the last row", use_normal, 169, 85, 197, 100, key::Down, 169, 85, 197, 100, true},
+      {"keypad 4 inside", use_normal, 85, 85, 100, 100, key::Pad4, 85, 85, 100, 90, false},
+      {"keypad 4 at column 0", use_normal, 85, 0, 100, 5, key::Pad4, 85, 0, 100, 5, true},
+      {"keypad 4, window at 3", use_normal, 85, 3, 100, 3, key::Pad4, 85, 0, 100, 3, true},
+      {"keypad 4 scrolls and follows", use_normal, 85, 85, 100, 90, key::Pad4, 85, 75, 100, 80,
+       true},
+      {"keypad 6 scrolls and follows", use_normal, 85, 85, 100, 110, key::Pad6, 85, 95, 100, 120,
+       true},
+      {"keypad 6 at the right edge", use_normal, 85, 169, 100, 190, key::Pad6, 85, 169, 100, 190,
+       true},
+      {"keypad 8 scrolls and follows", use_normal, 85, 85, 90, 100, key::Pad8, 75, 85, 80, 100,
+       true},
+      {"keypad 2 scrolls and follows", use_normal, 85, 85, 110, 100, key::Pad2, 95, 85, 120, 100,
+       true},
+      {"keypad 2 inside", use_normal, 85, 85, 90, 100, key::Pad2, 85, 85, 100, 100, false},
+      {"Home, cursor in the last columns", use_normal, 85, 85, 100, 110, key::Home, 85, 75, 100,
+       104, true},
+      {"Home at column 4", use_normal, 85, 4, 100, 20, key::Home, 85, 0, 100, 20, true},
+      {"End", use_normal, 85, 85, 100, 90, key::End, 85, 95, 100, 95, true},
+      {"PgUp", use_normal, 85, 85, 110, 100, key::PgUp, 75, 85, 103, 100, true},
+      {"PgDn", use_normal, 85, 85, 110, 100, key::PgDn, 95, 85, 110, 100, true},
+      {"keypad 7", use_normal, 85, 85, 100, 114, key::Pad7, 85, 84, 100, 113, true},
+      {"keypad 1", use_normal, 85, 85, 100, 85, key::Pad1, 85, 86, 100, 86, true},
+      {"keypad 9", use_normal, 85, 85, 113, 100, key::Pad9, 84, 85, 112, 100, true},
+      {"keypad 3", use_normal, 85, 85, 85, 100, key::Pad3, 86, 85, 86, 100, true},
+      {"keypad 5", use_normal, 85, 85, 86, 90, key::Pad5, 85, 85, 99, 100, false},
+      {"keypad 5 zoomed", use_zoomed, 77, 60, 80, 70, key::Pad5, 77, 60, 99, 100, false},
+      {"Ctrl+Home", use_normal, 85, 85, 100, 100, key::CtrlHome, 35, 34, 49, 49, true},
+      {"Ctrl+PgUp", use_normal, 85, 85, 100, 100, key::CtrlPgUp, 35, 132, 49, 147, true},
+      {"Ctrl+End", use_normal, 85, 85, 100, 100, key::CtrlEnd, 133, 34, 147, 49, true},
+      {"Ctrl+PgDn", use_normal, 85, 85, 100, 100, key::CtrlPgDn, 133, 132, 147, 147, true},
+      {"Ctrl+Left", use_normal, 85, 85, 100, 100, key::CtrlLeft, 85, 84, 100, 100, true},
+      {"wide Ctrl+Home", use_wide, 77, 60, 100, 100, key::CtrlHome, 27, 31, 70, 100, true},
+      {"wide Ctrl+PgUp", use_wide, 77, 60, 100, 100, key::CtrlPgUp, 27, 173, 49, 213, true},
+      {"wide Ctrl+End", use_wide, 77, 60, 100, 100, key::CtrlEnd, 125, 31, 125, 100, true},
+      {"wide Ctrl+PgDn", use_wide, 77, 60, 100, 100, key::CtrlPgDn, 125, 173, 147, 213, true},
+      {"wide Ctrl+Left", use_wide, 77, 60, 100, 100, key::CtrlLeft, 77, 103, 100, 103, true},
+      {"wide zoom Ctrl+PgDn", use_wide_zoom, 77, 60, 100, 100, key::CtrlPgDn, 125, 173, 147, 213,
+       true},
   };
   for (const Move& k : cases) {
     SCOPED_TRACE(k.name);
@@ -148,7 +134,7 @@ TEST_F(Cursor, KeysMoveTheCursorAndTheWindow) {
 TEST_F(Cursor, WindowMovesWithoutAToggle) {
   lifetop = 85, lifeleft = 85, curs_row = 100, curs_col = 85;
   mag();
-  EXPECT_NE(kb_moves(kLeft, nullptr), 0);
+  EXPECT_NE(kb_moves(key::Left, nullptr), 0);
   EXPECT_EQ(lifeleft, 84);
   EXPECT_EQ(curs_col, 84);
   expect_only_cursor_mark();
@@ -228,7 +214,7 @@ TEST_F(Cursor, CursorStepMovesTheMarkAndReprintsThePosition) {
   lifetop = 85, lifeleft = 85, curs_row = 100, curs_col = 100;
   set_cell(lifeseg, 100, 101, true);
   mag();
-  EXPECT_EQ(kb_moves(kRight, record_toggle), 0);
+  EXPECT_EQ(kb_moves(key::Right, record_toggle), 0);
   EXPECT_EQ(mag_line(15, 65, 0), 0);            // the old cell is plain dead again
   EXPECT_EQ(mag_line(15, 66, 0), 0x1C ^ 0x63);  // live with the mark
   EXPECT_EQ(screen_text(15, 51, 29), "Gen: 0         Curs: 100, 101");
