@@ -132,6 +132,13 @@ void take_cut(int top, int left, int bottom, int right) {
   cut = t_save_rgn(top, left, bottom, right);
 }
 
+// Region selection for an Area command; a cancel is reported here.
+bool choose_rgn(const char* name, int* top, int* left, int* bottom, int* right) {
+  if (get_rgn(top, left, bottom, right, name, 1) == 0) return true;
+  cancel();
+  return false;
+}
+
 void area() {
   int top = 0, left = 0, bottom = 0, right = 0;
   switch (menu_choice(area_menu, "Area:")) {
@@ -139,19 +146,13 @@ void area() {
       cancel();
       break;
     case 'c':
-      if (get_rgn(&top, &left, &bottom, &right, "Copy", 1)) {
-        cancel();
-        break;
-      }
+      if (!choose_rgn("Copy", &top, &left, &bottom, &right)) break;
       mch();
       take_cut(top, left, bottom, right);
       mcs();
       break;
     case 'b':
-      if (get_rgn(&top, &left, &bottom, &right, "Blank", 1)) {
-        cancel();
-        break;
-      }
+      if (!choose_rgn("Blank", &top, &left, &bottom, &right)) break;
       chk_new();
       mch();
       do_clr_rgn(top, left, bottom, right);
@@ -159,10 +160,7 @@ void area() {
       mcs();
       break;
     case 'y':
-      if (get_rgn(&top, &left, &bottom, &right, "Yank", 1)) {
-        cancel();
-        break;
-      }
+      if (!choose_rgn("Yank", &top, &left, &bottom, &right)) break;
       mch();
       chk_new();
       take_cut(top, left, bottom, right);
