@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   if (!opt.script.empty()) {
     auto scripted =
         std::make_unique<host::ScriptHost>(std::move(script), opt.script, nullptr, window.get());
-    scripted->start_when(host::display_drawn);
+    scripted->start_when(host::keyboard_called);
     driver = std::move(scripted);
   }
 

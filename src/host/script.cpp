@@ -201,17 +201,7 @@ bool load_script(const std::string& path, std::vector<ScriptLine>& out, std::str
   return parse_script(text.str(), path, out, error);
 }
 
-bool display_drawn() {
-  const uint8_t* v = pc::vram();
-  if (pc::graphics_mode()) {
-    for (int i = 0; i < pc::kVramSize; ++i)
-      if (v[i] != 0) return true;
-    return false;
-  }
-  for (int i = 0; i < 80 * 25 * 2; i += 2)
-    if (v[i] != 0 && v[i] != ' ') return true;
-  return false;
-}
+bool keyboard_called() { return pc::bios::keyboard_calls() > 0; }
 
 ScriptHost::ScriptHost(std::vector<ScriptLine> lines, std::string name, ExitFn exit_fn, Host* base)
     : lines_(std::move(lines)), name_(std::move(name)), exit_fn_(std::move(exit_fn)), base_(base) {

@@ -45,9 +45,10 @@ bool parse_script(std::string_view text, const std::string& name, std::vector<Sc
                   std::string& error);
 bool load_script(const std::string& path, std::vector<ScriptLine>& out, std::string& error);
 
-// Whether display memory shows anything yet: how a run tells the program's
-// start-up screen from the blank one it begins with.
-bool display_drawn();
+// Whether the program has asked the keyboard anything yet: a script starts at
+// the first keyboard call (at start-up, the test for a waiting key after the
+// title is drawn), not at the mouse set-up's press queries before it.
+bool keyboard_called();
 
 // Runs a parsed script from poll(), which the emulated PC calls from its input
 // calls. The line after an event runs only once the program has taken that

@@ -19,6 +19,7 @@ uint8_t g_row = 0, g_col = 0;
 uint16_t g_keys[kKeyCapacity];
 int g_head = 0, g_count = 0;
 uint64_t g_taken = 0;
+uint64_t g_keyboard_calls = 0;
 
 constexpr int kRows = 25;
 
@@ -141,6 +142,7 @@ void video_state(uint8_t& mode, uint8_t& cols, uint8_t& page) {
 }
 
 uint16_t read_key() {
+  ++g_keyboard_calls;
   for (;;) {
     service();
     host::current().poll();
@@ -155,6 +157,7 @@ uint16_t read_key() {
 }
 
 bool key_ready(uint16_t& code) {
+  ++g_keyboard_calls;
   service();
   host::current().poll();
   if (g_count == 0) return false;
@@ -175,11 +178,13 @@ bool push_key(uint16_t code) {
 int queued_keys() { return g_count; }
 
 uint64_t keys_taken() { return g_taken; }
+uint64_t keyboard_calls() { return g_keyboard_calls; }
 
 void reset() {
   g_row = g_col = 0;
   g_head = g_count = 0;
   g_taken = 0;
+  g_keyboard_calls = 0;
 }
 
 }  // namespace pc::bios

@@ -25,6 +25,7 @@ constexpr int kKeyCapacity = 15;
 bool push_key(uint16_t code);        // false (and a beep) when the buffer is full
 int queued_keys();
 uint64_t keys_taken();               // keys read by read_key since power-on
+uint64_t keyboard_calls();           // read_key and key_ready calls since power-on
 
 void reset();  // power-on state (tests)
 

@@ -320,13 +320,14 @@ TEST_F(Delivery, AnUnwritableDumpEndsTheRunWithStatusThree) {
       << script->message();
 }
 
-TEST_F(Delivery, TheFirstLineWaitsForTheStartCondition) {
+TEST_F(Delivery, TheFirstLineWaitsForTheFirstKeyboardCall) {
   run("key a\n");
-  script->start_when(host::display_drawn);
-  pc::set_video_mode(6);
-  EXPECT_FALSE(key_waiting());
-  EXPECT_FALSE(key_waiting());
-  pc::draw_glyph(6, 12, 'B');
+  script->start_when(host::keyboard_called);
+  uint16_t bx, cx, dx;
+  pc::mouse::reset();
+  pc::mouse::press_info(0, bx, cx, dx);  // input calls, but not the keyboard's
+  pc::mouse::status(bx, cx, dx);
+  EXPECT_EQ(pc::bios::queued_keys(), 0);
   EXPECT_TRUE(key_waiting());
 }
 
