@@ -1,11 +1,7 @@
 #!/usr/bin/env bash
 # Draw a glider with Ins and the arrows, Step it four times, Go for 100
 # generations, stop with a key, Undo: what a person at the keyboard would do.
-set -euo pipefail
-bin=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-cd "$dir"
+source "$(dirname "$0")/scenario.bash" "$1"
 cat > s.script <<'SCRIPT'
 frames 600
 key Right Ins Down Right Ins Down Left Left Ins Right Ins Right Ins
@@ -27,8 +23,6 @@ state undone.json
 SCRIPT
 "$bin" --headless --script s.script
 
-fail() { echo "FAIL: $*"; exit 1; }
-field() { grep -o "\"$2\": [^,}]*" "$1" | head -1 | sed 's/.*: //'; }
 
 # The glider: (100,101) (101,102) (102,100) (102,101) (102,102).
 live=$(grep -o '\*' drawn.txt | wc -l)

@@ -2,12 +2,7 @@
 # Painting with the mouse: a press in the magnifier toggles the dot under it
 # and every dot the pointer is seen over while the button is held gets the same
 # value; a left click on the universe picture moves the window there.
-set -euo pipefail
-bin=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-cd "$dir"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/scenario.bash" "$1"
 
 # The window starts at (85, 85): magnifier dot column j covers x 8*(50+j)+1 .. +8,
 # dot row i covers y 4*i .. 4*i+3. Paint row 90 from column 90 to 99, then back

@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
 # The Quit menu: Esc opens it, No goes on, Yes ends the program with status 0;
 # Q ends it at once without showing the menu.
-set -euo pipefail
-bin=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-cd "$dir"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/scenario.bash" "$1"
 
 cat > q.script <<'SCRIPT'
 frames 300

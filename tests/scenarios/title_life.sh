@@ -3,12 +3,8 @@
 # universe. After exactly 15 generations the universe must be what the rule
 # makes of the title, computed here independently; a key waiting at start-up
 # clears the screen and no generation runs.
-set -euo pipefail
-bin=$1
+source "$(dirname "$0")/scenario.bash" "$1"
 command -v python3 >/dev/null || { echo "python3 missing: skipped"; exit 77; }
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-cd "$dir"
 
 printf 'cells c0.txt\ngens 15\ncells c15.txt\nstate s15.json\n' > demo.script
 "$bin" --headless --script demo.script

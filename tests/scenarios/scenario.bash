@@ -1,0 +1,11 @@
+# Sourced by the scenario scripts: the program under test as an absolute path,
+# a scratch directory that is removed afterwards, and the failure report.
+# Usage: source "$(dirname "$0")/scenario.bash" "$1"
+set -euo pipefail
+bin=$(realpath "$1")
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+cd "$dir"
+fail() { echo "FAIL: $*"; exit 1; }
+# The value of a top-level key in a state dump.
+field() { grep -o "\"$2\": [^,}]*" "$1" | head -1 | sed 's/.*: //'; }
