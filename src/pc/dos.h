@@ -23,7 +23,7 @@ struct Dta {
 };
 
 void set_dta(Dta* dta);                        // AH=1Ah
-int find_first(const char* spec, uint16_t attr);  // AH=4Eh: 0, or kFileNotFound / kNoMoreFiles
+int find_first(const char* pattern_path, uint16_t attr);  // AH=4Eh: 0, or kFileNotFound / kNoMoreFiles
 int find_next();                               // AH=4Fh: 0 or kNoMoreFiles
 
 // fopen of a DOS name: an existing file is found without regard to case;
