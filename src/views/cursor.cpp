@@ -120,7 +120,8 @@ void pr_curspos() {
     vprintf("Gen: %-6u    Curs: %3d, %-3d", unsigned(gen), int(curs_row), int(curs_col));
   } else {
     // Five digits hold every count; a sixth place would put the line's last
-    // blank past column 79, where the teletype wraps it onto universe row 0.
+    // blank past column 79, where the teletype wraps it into the universe at
+    // the start of the next text row.
     vid_set_pos(0, lifechrs);
     vprintf("G: %-5u", unsigned(gen));
   }
