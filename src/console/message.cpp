@@ -10,10 +10,10 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "pc/keys.h"
 #include "life/cells.h"
 #include "life/life.h"
 #include "life/snapshot.h"
+#include "pc/keys.h"
 #include "views/magnifier.h"
 
 namespace brindlex {

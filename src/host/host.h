@@ -8,13 +8,13 @@ namespace host {
 class Host {
  public:
   virtual ~Host() = default;
-  virtual void present() = 0;      // show display memory now
-  virtual void poll() = 0;         // move pending input into the key queue and the mouse driver
-  virtual uint64_t now_us() = 0;   // monotonic time
-  virtual void idle() = 0;         // nothing pending: wait up to about 1 ms for input
-  virtual void wait_frame() = 0;   // block until the next frame boundary
+  virtual void present() = 0;     // show display memory now
+  virtual void poll() = 0;        // move pending input into the key queue and the mouse driver
+  virtual uint64_t now_us() = 0;  // monotonic time
+  virtual void idle() = 0;        // nothing pending: wait up to about 1 ms for input
+  virtual void wait_frame() = 0;  // block until the next frame boundary
   virtual void wait_until(uint64_t us) = 0;  // a pacing wait (virtual time jumps there)
-  virtual void beep() = 0;         // a short tone near 900 Hz
+  virtual void beep() = 0;                   // a short tone near 900 Hz
 };
 
 // The front end in use. Without one, a null host is used that keeps virtual

@@ -8,9 +8,9 @@
 namespace host {
 
 struct Probe {
-  std::function<std::string()> state_json;   // the `state` dump, one JSON object
-  std::function<std::string()> cells;        // the `cells` dump, liferows lines
-  std::function<uint64_t()> generations;     // every dolife since start
+  std::function<std::string()> state_json;  // the `state` dump, one JSON object
+  std::function<std::string()> cells;       // the `cells` dump, liferows lines
+  std::function<uint64_t()> generations;    // every dolife since start
 };
 
 void set_probe(Probe p);

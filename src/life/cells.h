@@ -5,7 +5,7 @@
 
 namespace brindlex {
 
-int getlife(int row, int col);              // -1 live, 0 dead
+int getlife(int row, int col);  // -1 live, 0 dead
 void putlife(int row, int col, int value);
 int getrow(int row, int col, int count, uint8_t* buf, int* first);
 void clrrgn(int top, int left, int height, int width);

@@ -7,8 +7,8 @@ namespace brindlex {
 
 constexpr size_t kDefaultHeapBudget = 4 * 1024 * 1024;
 
-void* heap_alloc(size_t bytes);   // null when the budget is exhausted
-void heap_free(void* block);      // null is ignored
+void* heap_alloc(size_t bytes);  // null when the budget is exhausted
+void heap_free(void* block);     // null is ignored
 size_t heap_used();
 size_t heap_budget();
 void set_heap_budget(size_t bytes);

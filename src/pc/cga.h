@@ -16,11 +16,11 @@ uint8_t* vram();
 // (y mod 2) * 2000h + (y div 2) * 80
 constexpr int row_offset(int y) { return (y & 1) * 0x2000 + (y >> 1) * 80; }
 
-int video_mode();            // 3 at power-on
+int video_mode();               // 3 at power-on
 void set_video_mode(int mode);  // clears the screen
-bool graphics_mode();        // modes 4, 5, 6
+bool graphics_mode();           // modes 4, 5, 6
 
-bool pixel(int x, int y);    // mode 6 picture, x 0..639, y 0..199
+bool pixel(int x, int y);  // mode 6 picture, x 0..639, y 0..199
 
 // The 8 x 8 glyph of a character: 8 bytes, top row first, bit 7 leftmost.
 // Codes without a glyph (outside 20h-7Eh) are blank.

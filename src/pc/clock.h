@@ -26,7 +26,7 @@ void pace_generation(int per_second);
 void set_go_speed(int per_second);
 int go_speed();
 
-uint64_t frames();   // frame boundaries passed since start
+uint64_t frames();  // frame boundaries passed since start
 
 void reset_clock();  // power-on state (tests): no frame yet, no pace schedule, speed 60
 

@@ -17,14 +17,15 @@ struct Dta {
   char name[13] = {};
   uint8_t attr = 0;
   uint32_t size = 0;
-  std::string dir, pattern;   // search state
+  std::string dir, pattern;  // search state
   uint16_t mask = 0;
   int next = 0;
 };
 
-void set_dta(Dta* dta);                        // AH=1Ah
-int find_first(const char* pattern_path, uint16_t attr);  // AH=4Eh: 0, or kFileNotFound / kNoMoreFiles
-int find_next();                               // AH=4Fh: 0 or kNoMoreFiles
+void set_dta(Dta* dta);  // AH=1Ah
+int find_first(const char* pattern_path,
+               uint16_t attr);  // AH=4Eh: 0, or kFileNotFound / kNoMoreFiles
+int find_next();                // AH=4Fh: 0 or kNoMoreFiles
 
 // fopen of a DOS name: an existing file is found without regard to case;
 // a new file is created with the name as given.

@@ -8,12 +8,12 @@ namespace brindlex {
 struct menu_entry;
 
 extern uint16_t oldmode;
-extern uint16_t gen;      // the generation counter of the position line
-extern uint16_t onoff;    // the value the last toggle produced
+extern uint16_t gen;    // the generation counter of the position line
+extern uint16_t onoff;  // the value the last toggle produced
 extern uint16_t plot_on;
 extern menu_entry main_menu[], area_menu[], paste_menu[], xtra_menu[], quit_menu[];
 
-[[noreturn]] void program_main();   // the program itself: start-up, then the main loop
+[[noreturn]] void program_main();  // the program itself: start-up, then the main loop
 void do_common();
 void do_putdot(int row, int col, int value);
 void quit();

@@ -7,9 +7,9 @@ namespace brindlex {
 extern uint16_t t_on, t_time;
 extern int16_t t_head, t_tail, t_ptr;
 
-int t_free();        // 0 when the oldest entry was dropped, -1 when the ring is empty
-void do_trace();     // Go's per-generation step while t_on
-void t_menu();       // the Trace command
+int t_free();     // 0 when the oldest entry was dropped, -1 when the ring is empty
+void do_trace();  // Go's per-generation step while t_on
+void t_menu();    // the Trace command
 int trace_entries();
 
 }  // namespace brindlex
