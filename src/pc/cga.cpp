@@ -64,4 +64,13 @@ int decode_cell(int row, int col) {
 
 void reset_display() { set_video_mode(3); }
 
+std::string decode_text(int row, int col, int count) {
+  std::string s;
+  for (int c = col; c < col + count; ++c) {
+    int ch = decode_cell(row, c);
+    s += ch < 0 ? '?' : static_cast<char>(ch);
+  }
+  return s;
+}
+
 }  // namespace pc

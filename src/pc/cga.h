@@ -2,6 +2,7 @@
 // video mode, and the character set the firmware draws text with.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace pc {
 
@@ -34,6 +35,10 @@ void draw_glyph(int row, int col, uint8_t ch, uint8_t colour = 1);
 // Reads text cell (row, col) of the mode 6 picture back: the character whose
 // glyph it shows, ' ' for an empty cell, -1 for a cell that is no glyph.
 int decode_cell(int row, int col);
+
+// count text cells of row `row` from column `col` read back with decode_cell,
+// '?' standing for a cell that is no glyph.
+std::string decode_text(int row, int col, int count);
 
 // Power-on state of the whole emulated PC (tests): display memory and mode 3,
 // the firmware's cursor and key queue, the mouse driver, the clock, the beeps,

@@ -41,14 +41,7 @@ void click(int button, int x, int y) {
   pc::mouse::host_button(button, false);
 }
 
-std::string text(int row, int c1, int c2) {
-  std::string s;
-  for (int c = c1; c <= c2; ++c) {
-    int ch = pc::decode_cell(row, c);
-    s += ch < 0 ? '?' : static_cast<char>(ch);
-  }
-  return s;
-}
+std::string text(int row, int c1, int c2) { return pc::decode_text(row, c1, c2 - c1 + 1); }
 
 bool row_blank(int row, int c1, int c2) {
   return text(row, c1, c2) == std::string(c2 - c1 + 1, ' ');

@@ -15,12 +15,7 @@ using pc_test::PcTest;
 using namespace pc::bios;
 
 std::string row_text(int row, int from, int to) {
-  std::string s;
-  for (int col = from; col <= to; ++col) {
-    int ch = pc::decode_cell(row, col);
-    s += ch < 0 ? '?' : static_cast<char>(ch);
-  }
-  return s;
+  return pc::decode_text(row, from, to - from + 1);
 }
 
 void type(const char* s) {

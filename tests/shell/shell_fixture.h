@@ -42,14 +42,7 @@ class ShellTest : public ::testing::Test {
   void TearDown() override { host::install(nullptr); }
 
   // The text of screen row `row` from column `col`, `n` characters.
-  static std::string screen_text(int row, int col, int n) {
-    std::string s;
-    for (int c = col; c < col + n; ++c) {
-      int ch = pc::decode_cell(row, c);
-      s += ch < 0 ? '?' : static_cast<char>(ch);
-    }
-    return s;
-  }
+  static std::string screen_text(int row, int col, int n) { return pc::decode_text(row, col, n); }
   static std::string message_line() { return screen_text(kMsgRow, kMsgCol, kMsgWidth); }
 
   static std::vector<std::pair<int, int>> live_cells() {

@@ -66,13 +66,6 @@ uint8_t& mag_line(int mrow, int mcol, int line) {
   return pc::vram()[pc::row_offset(4 * mrow + line) + mcol];
 }
 
-std::string screen_text(int row, int col, int n) {
-  std::string s;
-  for (int k = 0; k < n; ++k) {
-    int ch = pc::decode_cell(row, col + k);
-    s += ch < 0 ? '?' : char(ch);
-  }
-  return s;
-}
+std::string screen_text(int row, int col, int n) { return pc::decode_text(row, col, n); }
 
 }  // namespace views_test
