@@ -1,18 +1,17 @@
 // The message line (text row 24, columns 51-78): messages, questions and the
 // one-line editor underneath them. In the wide view without zoom the universe
 // lies under that place, so messages stay invisible and questions put back the
-// cells they covered.
+// cells they covered, kept meanwhile in a static strip so that a question can
+// never fail for want of memory.
 #include "console/message.h"
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "console/console.h"
 #include "life/cells.h"
 #include "life/life.h"
-#include "life/snapshot.h"
 #include "pc/keys.h"
 #include "views/magnifier.h"
 
@@ -26,8 +25,28 @@ constexpr uint8_t kBel = 0x07, kBackspace = 0x08;
 // The universe cells under the message line in the wide view: rows 191 to
 // liferows and columns 199 to 319 (pixel rows 192-199, pixel columns 398-639).
 constexpr int kUnderTop = 191, kUnderLeft = 199, kUnderRight = 319;
+constexpr int kUnderRows = 200 - 1 - kUnderTop, kUnderCols = kUnderRight - kUnderLeft + 1;
 
 char answer[kAnswerSize];
+
+// The cells under the message line during a question, eight to a byte.
+uint8_t under_line[kUnderRows][(kUnderCols + 7) / 8];
+
+void keep_under_line() {
+  std::memset(under_line, 0, sizeof under_line);
+  for (int r = 0; r < kUnderRows && kUnderTop + r <= liferows; ++r)
+    for (int c = 0; c < kUnderCols; ++c)
+      if (getlife(kUnderTop + r, kUnderLeft + c)) under_line[r][c >> 3] |= 0x80 >> (c & 7);
+}
+
+// The question's text is wiped with the rest of the strip; only the universe's
+// own cells come back, as a restore clipped to the universe would put them.
+void put_back_under_line() {
+  clrrgn(kUnderTop, kUnderLeft, liferows - (kUnderTop - 1), kUnderCols);
+  for (int r = 0; r < kUnderRows && kUnderTop + r < liferows; ++r)
+    for (int c = 0; c < kUnderCols && kUnderLeft + c < lifecols; ++c)
+      if (under_line[r][c >> 3] & (0x80 >> (c & 7))) putlife(kUnderTop + r, kUnderLeft + c, 1);
+}
 
 void clear_msg_line() {
   vid_set_pos(kMsgRow, kMsgCol);
@@ -124,26 +143,14 @@ void msg(const char* fmt, ...) {
 char* msggets(const char* prompt, const char* def) {
   mch();
   const bool covers_universe = !msg_line_shown();
-  rgn_row* under = nullptr;
-  if (covers_universe) {
-    under = t_save_rgn(kUnderTop, kUnderLeft, liferows, kUnderRight);
-    if (!under) {
-      std::puts("out of mem");
-      std::fflush(stdout);
-      std::exit(1);
-    }
-  }
+  if (covers_universe) keep_under_line();
   clear_msg_line();
   put_prompt(prompt, def);
   vputs("? ");
   // The prompt's length counts every byte, a BEL included.
   if (congets(answer, kMsgWidth - 2 - static_cast<int>(std::strlen(prompt)), def) == -1)
     answer[0] = '\0';
-  if (covers_universe) {
-    clrrgn(kUnderTop, kUnderLeft, liferows - (kUnderTop - 1), kUnderRight - kUnderLeft + 1);
-    rest_rgn(under, kUnderTop, kUnderLeft);
-    free_rgn(under);
-  }
+  if (covers_universe) put_back_under_line();
   mcs();
   return answer;
 }

@@ -7,8 +7,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -352,22 +350,29 @@ TEST(Msggets, TheUniverseUnderTheQuestionIsPutBackInTheWideView) {
     }
 }
 
-TEST(Msggets, NoMemoryForTheWideViewsSnapshotEndsTheProgram) {
-  power_on();
-  use_wide_universe();
-  set_cell(195, 220);
-  const std::string out = ::testing::TempDir() + "msggets_out.txt";
-  EXPECT_EXIT(
-      {
-        std::freopen(out.c_str(), "w", stdout);
-        set_heap_budget(0);
-        msggets("Vary Save: file", "");
-      },
-      ::testing::ExitedWithCode(1), "");
-  std::ifstream f(out);
-  std::stringstream s;
-  s << f.rdbuf();
-  EXPECT_EQ(s.str(), "out of mem\n");
+// The strip under the question is kept in static storage: with no snapshot
+// memory at all the question still works, takes nothing from the heap, and
+// leaves the strip exactly as it was, the prompt's text wiped and the
+// universe's cell back.
+TEST(Msggets, TheWideViewsQuestionNeedsNoMemory) {
+  for (size_t budget : {size_t{0}, kDefaultHeapBudget}) {
+    SCOPED_TRACE(budget);
+    power_on();
+    use_wide_universe();
+    set_heap_budget(budget);
+    set_cell(195, 220);
+    set_cell(197, 286);
+    set_cell(191, 199);
+    std::vector<uint8_t> before(pc::vram(), pc::vram() + pc::kVramSize);
+    const size_t used = heap_used();
+    push_keys({key('x'), kEnter});
+    EXPECT_STREQ(msggets("Vary Save: file", ""), "x");
+    EXPECT_EQ(heap_used(), used);
+    for (int y = 192; y < 200; ++y)
+      for (int b = 49; b < 80; ++b)
+        ASSERT_EQ(pc::vram()[pc::row_offset(y) + b], before[pc::row_offset(y) + b])
+            << "pixel row " << y << ", byte " << b;
+  }
 }
 
 }  // namespace
