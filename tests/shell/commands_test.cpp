@@ -230,16 +230,18 @@ TEST_F(ShellTest, ThePointerIsShownAgainAfterEveryCommand) {
   cuttop = cutleft = cutbottom = cutright = 1;
   struct Case {
     uint16_t key;
-    uint16_t answer;  // 0: the command asks nothing
+    uint16_t answer;    // 0: the command asks nothing
+    uint16_t more = 0;  // the key that ends a selection the answer opens
   };
   const Case cases[] = {
-      {'s', 0},    {kEnter, 0}, {'u', 0},   {kIns, 0},   {kDel, 0},  {kRight, 0},
-      {0x4700, 0}, {0x7700, 0}, {'a', 'c'}, {'a', kEsc}, {'p', 'a'}, {'p', 'r'},
-      {'x', 'p'},  {'x', 'c'},  {'x', 'x'}, {'x', 's'},  {'q', 'n'}, {kEsc, 'n'},
-      {'z', 0},    {'w', 0},    {'r', 0},   {'h', 0},    {'t', 0},   {'b', 0},
+      {'s', 0},    {kEnter, 0}, {'u', 0},         {kIns, 0},   {kDel, 0},  {kRight, 0},
+      {0x4700, 0}, {0x7700, 0}, {'a', 'c', kEsc}, {'a', kEsc}, {'p', 'a'}, {'p', 'r', kEsc},
+      {'x', 'p'},  {'x', 'c'},  {'x', 'x'},       {'x', 's'},  {'q', 'n'}, {kEsc, 'n'},
+      {'z', 0},    {'w', 0},    {'r', 0},         {'h', 0},    {'t', 0},   {'b', 0},
   };
   for (const Case& c : cases) {
     if (c.answer) q.key(c.answer);
+    if (c.more) q.key(c.more);
     main_scan(c.key);
     EXPECT_EQ(pc::mouse::level(), 0) << std::hex << c.key << " " << c.answer;
   }
