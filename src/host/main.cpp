@@ -2,10 +2,12 @@
 // or the headless script run) and hands over to the program, which ends the
 // process itself.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "help/help.h"
 #include "host/host.h"
 #include "host/options.h"
 #include "host/script.h"
@@ -68,5 +70,10 @@ int main(int argc, char** argv) {
   driver.release();
   window.release();
   host::install(front);
+
+  // The help file is also looked for beside the executable, wherever it is installed.
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) brindlex::set_program_dir(exe.parent_path().c_str());
   brindlex::program_main();
 }
