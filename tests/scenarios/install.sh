@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and starts the installed program
+# from another directory with an empty PATH: it finds its help file in
+# share/brindlex/ and shows a topic. Without that file Help does nothing.
+source "$(dirname "$0")/scenario.bash" "$1"
+src=$2
+build=$(dirname "$bin")
+prefix="$dir/prefix"
+
+cmake --install "$build" --prefix "$prefix" > install.log 2>&1 || { cat install.log; fail "install"; }
+for f in bin/brindlex share/brindlex/brindlex.hlp share/man/man6/brindlex.6 \
+  share/applications/brindlex.desktop; do
+  [ -f "$prefix/$f" ] || fail "$f not installed"
+done
+[ -x "$prefix/bin/brindlex" ] || fail "bin/brindlex is not executable"
+cmp -s "$src/share/brindlex.hlp" "$prefix/share/brindlex/brindlex.hlp" || fail "help file differs"
+grep -q '^Exec=brindlex$' "$prefix/share/applications/brindlex.desktop" || fail "desktop entry"
+if command -v groff > /dev/null; then
+  warnings=$(groff -man -ww -z "$prefix/share/man/man6/brindlex.6" 2>&1)
+  [ -z "$warnings" ] || fail "manual page: $warnings"
+fi
+for section in NAME SYNOPSIS OPTIONS KEYS FILES 'EXIT STATUS'; do
+  grep -q "^\.SH $section\$" "$prefix/share/man/man6/brindlex.6" || fail "manual page has no $section"
+done
+
+mkdir elsewhere
+cd elsewhere
+cat > s.script <<'SCRIPT'
+frames 300
+key h
+text menu.txt
+key m
+screen topic.png
+text topic.txt
+key Space
+SCRIPT
+env PATH= "$prefix/bin/brindlex" --headless --script s.script || fail "exit status $?"
+want=$(sed -n '/^%Mouse$/{n;p;q}' "$src/share/brindlex.hlp")
+[ "$(sed -n 1p topic.txt | sed 's/ *$//')" = "$want" ] || fail "topic row 0: $(sed -n 1p topic.txt)"
+sed -n 25p topic.txt | grep -qF '[ Press any key to continue... ]' || fail "no closing line"
+
+# Without its help file the installed program offers no help: h does nothing,
+# so the next line's key reaches the command level as a command.
+rm "$prefix/share/brindlex/brindlex.hlp"
+printf 'frames 300\nkey h\ntext nohelp.txt\nkey s\nstate nohelp.json\n' > n.script
+env PATH= "$prefix/bin/brindlex" --headless --script n.script || fail "exit status $? without help"
+grep -q 'Help:' nohelp.txt && fail "a Help menu without a help file"
+[ "$(field nohelp.json gen)" = 1 ] || fail "s after h did not step: gen $(field nohelp.json gen)"
+echo "install scenario passed"
