@@ -4,9 +4,9 @@
 // names every command and option, and every topic shows on one screen.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -79,8 +79,16 @@ TEST(ShippedHelp, KeepsTheFormatsLimits) {
   }
 }
 
+bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// `word` standing in `text` as a word of its own.
 bool has_word(const std::string& text, const std::string& word) {
-  return std::regex_search(text, std::regex("\\b" + word + "\\b"));
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    const size_t end = at + word.size();
+    if ((at == 0 || !word_char(text[at - 1])) && (end == text.size() || !word_char(text[end])))
+      return true;
+  }
+  return false;
 }
 
 TEST(ShippedHelp, NamesEveryCommandAndOption) {
@@ -91,11 +99,19 @@ TEST(ShippedHelp, NamesEveryCommandAndOption) {
   for (const char* label : {"Relative", "Absolute", "Toggle", "Back", "Forward", "Quit", "Left",
                             "Right", "Next", "Continue", "Save"})
     EXPECT_TRUE(has_word(text, label)) << label;
+  // Every option the usage names.
   const std::string usage = host::usage();
-  const std::regex option("--[a-z-]+");
   int options = 0;
-  for (std::sregex_iterator it(usage.begin(), usage.end(), option), end; it != end; ++it, ++options)
-    EXPECT_NE(text.find(it->str()), std::string::npos) << it->str();
+  for (size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at + 2)) {
+    size_t end = at + 2;
+    while (end < usage.size() &&
+           (std::islower(static_cast<unsigned char>(usage[end])) || usage[end] == '-'))
+      ++end;
+    const std::string option = usage.substr(at, end - at);
+    EXPECT_NE(text.find(option), std::string::npos) << option;
+    ++options;
+    at = end - 2;
+  }
   EXPECT_GE(options, 8);
   for (const char* file : {"brindlex.sav", ".kv", "brindlex.hlp", "PATH"})
     EXPECT_NE(text.find(file), std::string::npos) << file;
