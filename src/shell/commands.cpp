@@ -1,11 +1,15 @@
 // The key commands: one key code becomes one command. The undo rule lives
 // here too: edits mark the universe, bulk changes snapshot it first.
+#include <cstddef>
+#include <cstdint>
+
 #include "console/console.h"
 #include "console/menu.h"
 #include "console/message.h"
 #include "files/files.h"
 #include "help/help.h"
 #include "life/cells.h"
+#include "life/heap.h"
 #include "life/life.h"
 #include "life/snapshot.h"
 #include "life/swap.h"
@@ -123,13 +127,33 @@ void move_cursor(uint16_t key) {
   if (plot_on && (curs_row != row || curs_col != col)) set_cell_at_cursor();
 }
 
-void take_cut(int top, int left, int bottom, int right) {
+// The heap bytes a snapshot holds: its cells and its records.
+size_t snapshot_bytes(const rgn_row* snap) {
+  if (!snap) return 0;
+  size_t bytes = sizeof(rgn_row);
+  for (; snap->ncells != 0; ++snap) bytes += sizeof(rgn_row) + size_t(snap->ncells + 7) / 8;
+  return bytes;
+}
+
+// Replaces the cut buffer with a snapshot of the rectangle. The new snapshot
+// is taken with the old one's bytes lent to the budget, so it fits exactly
+// when it would fit after releasing the old one (and gives up the same trace
+// entries); only then is the old one released. When it cannot be taken the
+// old buffer stays, and the caller says so.
+bool take_cut(int top, int left, int bottom, int right) {
+  const size_t lent = snapshot_bytes(cut);
+  const size_t budget = heap_budget();
+  set_heap_budget(budget > SIZE_MAX - lent ? SIZE_MAX : budget + lent);
+  rgn_row* snap = t_save_rgn(top, left, bottom, right);
+  set_heap_budget(budget);
+  if (!snap) return false;
   free_rgn(cut);
-  cuttop = top;
-  cutleft = left;
-  cutbottom = bottom;
-  cutright = right;
-  cut = t_save_rgn(top, left, bottom, right);
+  cut = snap;
+  cuttop = int16_t(top);
+  cutleft = int16_t(left);
+  cutbottom = int16_t(bottom);
+  cutright = int16_t(right);
+  return true;
 }
 
 // Region selection for an Area command; a cancel is reported here.
@@ -148,7 +172,10 @@ void area() {
     case 'c':
       if (!choose_rgn("Copy", &top, &left, &bottom, &right)) break;
       mch();
-      take_cut(top, left, bottom, right);
+      if (!take_cut(top, left, bottom, right))
+        msg("\a"
+            "Copy FAILED: out of mem"
+            "\a");
       mcs();
       break;
     case 'b':
@@ -163,9 +190,15 @@ void area() {
       if (!choose_rgn("Yank", &top, &left, &bottom, &right)) break;
       mch();
       chk_new();
-      take_cut(top, left, bottom, right);
-      do_clr_rgn(top, left, bottom, right);
-      mag();
+      // Cells are cleared only once they are safe in the cut buffer.
+      if (take_cut(top, left, bottom, right)) {
+        do_clr_rgn(top, left, bottom, right);
+        mag();
+      } else {
+        msg("\a"
+            "Yank FAILED: out of mem"
+            "\a");
+      }
       mcs();
       break;
     default:
