@@ -260,6 +260,9 @@ bool ScriptHost::wait_over(bool count_poll) {
     case Wait::Frames:
       now = pc::frames();
       break;
+    case Wait::Pointer:
+      now = pc::mouse::pointer_reads();
+      break;
   }
   if (now >= target_) {
     wait_ = Wait::None;
@@ -274,6 +277,13 @@ bool ScriptHost::wait_over(bool count_poll) {
     return false;
   }
   if (++stall_polls_ < pc::kStallPolls) return false;
+  if (wait_ == Wait::Pointer) {
+    // The program is not looking at the pointer (a menu, a question): the
+    // move happened all the same.
+    wait_ = Wait::None;
+    stall_polls_ = 0;
+    return true;
+  }
   static constexpr const char* kWhat[] = {"", "the program did not read the key",
                                           "the program did not take the button press",
                                           "no generation was computed", "no frame passed"};
@@ -298,6 +308,16 @@ void ScriptHost::deliver_key(const ScriptLine& line) {
   }
 }
 
+// A move or a release is taken by the first read of the pointer that begins
+// after it: the read whose own poll delivered it may be one that looks only
+// at the buttons (a stroke asks for the buttons, then for the position).
+void ScriptHost::wait_for_pointer(const ScriptLine& line) {
+  waiting_line_ = &line;
+  wait_ = Wait::Pointer;
+  target_ = pc::mouse::pointer_reads_started() + 1;
+  stall_polls_ = 0;
+}
+
 bool ScriptHost::run_line(const ScriptLine& line) {
   std::string error;
   switch (line.kind) {
@@ -317,6 +337,7 @@ bool ScriptHost::run_line(const ScriptLine& line) {
     }
     case Kind::Move:
       pc::mouse::host_move(line.x, line.y);
+      wait_for_pointer(line);
       ++next_;
       return true;
     case Kind::Down:
@@ -339,6 +360,7 @@ bool ScriptHost::run_line(const ScriptLine& line) {
       return true;
     case Kind::Up:
       pc::mouse::host_button(line.button, false);
+      wait_for_pointer(line);
       ++next_;
       return true;
     case Kind::Gens:

@@ -54,9 +54,13 @@ bool keyboard_called();
 // calls. The line after an event runs only once the program has taken that
 // event: a key when the program has read it, every key of a typeahead line
 // when all of them have been read, a press when the driver has handed out its
-// count, a move or release at once. Ends the run through exit_fn: 0 at `end` or
-// at the first input call after the last line, 3 (after a message on stderr)
-// when the script stalls or a dump cannot be written.
+// count, a move or a release when the program has next read the pointer's
+// position and buttons (a click's release goes with its press). Ends the run
+// through exit_fn: 0 at `end` or at the first input call after the last line,
+// 3 (after a message on stderr) when the script stalls or a dump cannot be
+// written. A move the program does not look at stalls nothing: after the
+// stall limit of input calls the script goes on, as a hand moves whether the
+// program looks or not.
 class ScriptHost : public Host {
  public:
   using ExitFn = std::function<void(int status)>;
@@ -82,10 +86,11 @@ class ScriptHost : public Host {
   void start_when(std::function<bool()> ready) { ready_ = std::move(ready); }
 
  private:
-  enum class Wait { None, Keys, Press, Gens, Frames };
+  enum class Wait { None, Keys, Press, Gens, Frames, Pointer };
   bool wait_over(bool count_poll);
   bool run_line(const ScriptLine& line);  // true: the poll has delivered an event
   void deliver_key(const ScriptLine& line);
+  void wait_for_pointer(const ScriptLine& line);
   void fail(const ScriptLine& line, const std::string& reason);
   void finish(int status);
 

@@ -42,6 +42,7 @@ Button g_buttons[2];
 std::array<uint16_t, 32> g_shape = default_arrow();
 int g_hot_x = 0, g_hot_y = 0;
 uint64_t g_presses_taken = 0;
+uint64_t g_pointer_reads = 0, g_pointer_reads_started = 0;
 
 void default_shape() {
   g_shape = default_arrow();
@@ -79,6 +80,7 @@ void hide() {
 
 void status(uint16_t& bx, uint16_t& cx, uint16_t& dx) {
   service();
+  ++g_pointer_reads_started;
   host::current().poll();
   if (!g_installed) {
     bx = cx = dx = 0;
@@ -87,6 +89,7 @@ void status(uint16_t& bx, uint16_t& cx, uint16_t& dx) {
   bx = (g_buttons[0].down ? 1 : 0) | (g_buttons[1].down ? 2 : 0);
   cx = static_cast<uint16_t>(g_x);
   dx = static_cast<uint16_t>(g_y);
+  ++g_pointer_reads;
 }
 
 void press_info(uint16_t button, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
@@ -120,6 +123,8 @@ int hot_y() { return g_hot_y; }
 int x() { return g_x; }
 int y() { return g_y; }
 uint64_t presses_taken() { return g_presses_taken; }
+uint64_t pointer_reads() { return g_pointer_reads; }
+uint64_t pointer_reads_started() { return g_pointer_reads_started; }
 bool installed() { return g_installed; }
 
 bool press_pending() {
@@ -152,6 +157,7 @@ void reset_all() {
   for (Button& b : g_buttons) b = Button{};
   default_shape();
   g_presses_taken = 0;
+  g_pointer_reads = g_pointer_reads_started = 0;
 }
 
 }  // namespace pc::mouse

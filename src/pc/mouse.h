@@ -20,12 +20,14 @@ void set_shape(uint16_t hot_x, uint16_t hot_y, const uint16_t shape[32]);    // 
 // The driver's state, for the front ends and the state dump.
 int level();  // show/hide level: -1 after reset, visible only at 0
 bool visible();
-const uint16_t* shape();   // 16 AND words, then 16 XOR words
-int x();                   // pixel 0..639
-int y();                   // pixel 0..199
-uint64_t presses_taken();  // press counts handed out by press_info
-bool press_pending();      // a press counted that press_info has not handed out
-int hot_x();               // the hot spot set with the shape
+const uint16_t* shape();           // 16 AND words, then 16 XOR words
+int x();                           // pixel 0..639
+int y();                           // pixel 0..199
+uint64_t presses_taken();          // press counts handed out by press_info
+uint64_t pointer_reads();          // status calls that reported the position and buttons
+uint64_t pointer_reads_started();  // status calls begun (one more while one is running)
+bool press_pending();              // a press counted that press_info has not handed out
+int hot_x();                       // the hot spot set with the shape
 int hot_y();
 bool installed();  // false after install(false)
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -268,6 +269,63 @@ TEST_F(Delivery, AClickPressesAndReleasesOnlyAfterThePressWasTaken) {
   pc::mouse::status(bx, cx, dx);  // a release is taken at once: the move follows
   EXPECT_EQ(cx, 3);
   EXPECT_EQ(dx, 4);
+}
+
+TEST_F(Delivery, AMoveOrAReleaseIsTakenWhenThePointerIsNextRead) {
+  // A drag, seen by two shapes of program loop: one that looks at the
+  // keyboard and the presses between its looks at the pointer, and a stroke
+  // that asks for the buttons and then for the position. Either way every
+  // position is seen, each waiting until the one before has been read.
+  struct Loop {
+    const char* name;
+    std::function<void(uint16_t&, uint16_t&, uint16_t&)> look;
+  };
+  const Loop loops[] = {
+      {"keyboard, presses, pointer",
+       [this](uint16_t& bx, uint16_t& cx, uint16_t& dx) {
+         for (int i = 0; i < 20; ++i) {
+           EXPECT_FALSE(key_waiting());
+           pc::mouse::press_info(1, bx, cx, dx);
+         }
+         pc::mouse::status(bx, cx, dx);
+       }},
+      {"buttons, then position",
+       [](uint16_t& bx, uint16_t& cx, uint16_t& dx) {
+         uint16_t buttons;
+         pc::mouse::status(buttons, cx, dx);
+         pc::mouse::status(bx, cx, dx);
+         EXPECT_EQ(buttons, bx);
+       }},
+  };
+  for (const Loop& loop : loops) {
+    pc::mouse::reset_all();
+    run("down left\nmove 452 21\nmove 460 21\nup left\nkey a\n");
+    uint16_t bx, cx, dx;
+    pc::mouse::press_info(0, bx, cx, dx);
+    EXPECT_EQ(bx, 1);
+    struct Seen {
+      uint16_t buttons, x, y;
+    };
+    for (const Seen& want : {Seen{1, 452, 21}, Seen{1, 460, 21}, Seen{0, 460, 21}}) {
+      loop.look(bx, cx, dx);
+      EXPECT_EQ(bx, want.buttons) << loop.name;
+      EXPECT_EQ(cx, want.x) << loop.name;
+      EXPECT_EQ(dx, want.y) << loop.name;
+    }
+    pc::mouse::status(bx, cx, dx);  // the release has been read: the key comes
+    EXPECT_TRUE(key_waiting()) << loop.name;
+  }
+}
+
+TEST_F(Delivery, AMoveThePointerNeverReadsLetsTheScriptGoOn) {
+  run("move 5 6\nkey a\n");
+  int calls = 0;
+  while (!key_waiting()) ASSERT_LT(++calls, pc::kStallPolls + 10);
+  EXPECT_GT(calls, 1000);  // it waited for a look at the pointer first
+  uint16_t bx, cx, dx;
+  pc::mouse::status(bx, cx, dx);
+  EXPECT_EQ(cx, 5);
+  EXPECT_EQ(dx, 6);
 }
 
 TEST_F(Delivery, AKeyNeverReadStallsWithStatusThreeNamingTheLine) {

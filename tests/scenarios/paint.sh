@@ -7,17 +7,19 @@ source "$(dirname "$0")/scenario.bash" "$1"
 # The window starts at (85, 85): magnifier dot column j covers x 8*(50+j)+1 .. +8,
 # dot row i covers y 4*i .. 4*i+3. Paint row 90 from column 90 to 99, then back
 # over the same dots starting on a live one, which erases them to column 95.
+# Each move waits until the program has looked at the pointer, so the stroke
+# sees every position without waits in between.
 {
   echo "frames 300"
   echo "move $((8 * (50 + 5) + 4)) $((4 * 5 + 1))"
   echo "down left"
-  for j in 6 7 8 9 10 11 12 13 14; do echo "move $((8 * (50 + j) + 4)) 21"; echo "frames 1"; done
+  for j in 6 7 8 9 10 11 12 13 14; do echo "move $((8 * (50 + j) + 4)) 21"; done
   echo "up left"
   echo "cells painted.txt"
   echo "screen painted.png"
   echo "move $((8 * (50 + 14) + 4)) 21"
   echo "down left"
-  for j in 13 12 11 10; do echo "move $((8 * (50 + j) + 4)) 21"; echo "frames 1"; done
+  for j in 13 12 11 10; do echo "move $((8 * (50 + j) + 4)) 21"; done
   echo "up left"
   echo "cells erased.txt"
   echo "state erased.json"
