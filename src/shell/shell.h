@@ -11,6 +11,7 @@ extern uint16_t oldmode;
 extern uint16_t gen;    // the generation counter of the position line
 extern uint16_t onoff;  // the value the last toggle produced
 extern uint16_t plot_on;
+extern const char* const copyright_notice;  // the message line's notice at start-up
 extern menu_entry main_menu[], area_menu[], paste_menu[], xtra_menu[], quit_menu[];
 
 [[noreturn]] void program_main();  // the program itself: start-up, then the main loop

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell_fixture.h"
+#include "views/zoom.h"
 
 namespace brindlex::testing {
 namespace {
@@ -58,22 +59,26 @@ TEST_F(ShellTest, LeavingTheMagnifierPausesTheStroke) {
 }
 
 TEST_F(ShellTest, ClicksOnTheUniverseMoveTheWindow) {
+  // A left click centres the normal window on the cell and zooms in there,
+  // which shifts the window by 8 rows and 25 columns (clamped at 0).
   struct Case {
     int button, y, x;
     int handled;
-    int16_t top, left;
+    int16_t top, left, zoomed;
   };
   const Case cases[] = {
-      {0, 0, 0, 1, 0, 0},                    // top-left corner: clamped
-      {0, 51, 120, 1, 50 - 14, 60 - 15},     // cell (50, 60)
-      {1, 101, 300, 1, 100 - 14, 150 - 15},  // right button: moves, view unchanged
-      {0, 150, 450, 0, 85, 85},              // beside everything: nothing
+      {0, 0, 0, 1, 0, 0, 1},                          // top-left corner: clamped
+      {0, 51, 120, 1, 50 - 14 - 8, 60 - 15 - 25, 1},  // cell (50, 60)
+      {1, 101, 300, 1, 100 - 14, 150 - 15, 0},        // right button: moves, view unchanged
+      {0, 150, 450, 0, 85, 85, 0},                    // beside everything: nothing
   };
   for (const Case& c : cases) {
+    zoom(0);
     lifetop = 85, lifeleft = 85;
     EXPECT_EQ(main_mouse(c.button, c.y, c.x), c.handled) << c.y << "," << c.x;
     EXPECT_EQ(lifetop, c.top) << c.y << "," << c.x;
     EXPECT_EQ(lifeleft, c.left) << c.y << "," << c.x;
+    EXPECT_EQ(zoom_on, c.zoomed) << c.y << "," << c.x;
   }
 }
 
