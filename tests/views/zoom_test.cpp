@@ -39,6 +39,10 @@ struct WindowCase {
   int16_t back_top, back_left;  // after zoom off
 };
 
+void PrintTo(const WindowCase& c, std::ostream* os) {
+  *os << "(" << c.top << ", " << c.left << ")";
+}
+
 class ZoomWindow : public Zoom, public ::testing::WithParamInterface<WindowCase> {};
 
 TEST_P(ZoomWindow, KeepsTheCentreOnAndComesBackOff) {
@@ -60,11 +64,13 @@ TEST_P(ZoomWindow, KeepsTheCentreOnAndComesBackOff) {
   EXPECT_TRUE(lifeseg_is_screen());
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ZoomWindow,
-                         ::testing::Values(WindowCase{85, 85, 77, 60, 85, 85},
-                                           WindowCase{169, 169, 153, 118, 161, 143},
-                                           WindowCase{3, 10, 0, 0, 8, 25},
-                                           WindowCase{0, 169, 0, 118, 8, 143}));
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ZoomWindow,
+    ::testing::Values(WindowCase{85, 85, 77, 60, 85, 85}, WindowCase{169, 169, 153, 118, 161, 143},
+                      WindowCase{3, 10, 0, 0, 8, 25}, WindowCase{0, 169, 0, 118, 8, 143}),
+    [](const auto& info) {
+      return "at_" + std::to_string(info.param.top) + "_" + std::to_string(info.param.left);
+    });
 
 TEST_F(Zoom, OnMovesTheWholePictureAsideAndShowsTheMagnifierOverTheScreen) {
   soup(1, 35, 0, 0, liferows - 1, lifecols - 1);
@@ -167,6 +173,8 @@ struct ViewCase {
   const char* name;
   bool zoomed, wide_view;
 };
+
+void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
 
 class EveryView : public Zoom, public ::testing::WithParamInterface<ViewCase> {
  protected:
@@ -297,6 +305,8 @@ struct OffCase {
   bool zoomed;
   int16_t left_after;  // the window's column after wide off
 };
+
+void PrintTo(const OffCase& c, std::ostream* os) { *os << c.name; }
 
 class XpandOff : public Zoom, public ::testing::WithParamInterface<OffCase> {};
 
