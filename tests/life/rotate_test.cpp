@@ -82,6 +82,35 @@ INSTANTIATE_TEST_SUITE_P(Keys, RotateTurns,
                            return keys.empty() ? std::string("none") : keys;
                          });
 
+// The whole command from the Xtra menu: the rectangle is marked with Ins at
+// the cursor, the cursor keys and Ins, in either corner order.
+TEST_F(Rotate, XtraRotateTurnsTheRectangleMarkedWithTheCursor) {
+  put(kMarked);
+  movemag(40, 50);
+  curs_row = 51, curs_col = 62;  // the end corner first: the corners are sorted
+  mag();
+  for (uint16_t k :
+       {uint16_t('r'), uint16_t(pc::key::Insert), uint16_t(pc::key::Up), uint16_t(pc::key::Left),
+        uint16_t(pc::key::Left), uint16_t(pc::key::Insert), uint16_t('r')})
+    q.key(k);
+  q.key('q');
+  main_scan('x');
+  EXPECT_EQ(cells(), kRight);
+  EXPECT_EQ(screen_text(17, 51, 9), "Commands:");
+  EXPECT_EQ(pc::mouse::level(), 0);
+}
+
+TEST_F(Rotate, EscInTheSelectionCancels) {
+  put(kMarked);
+  q.key('r');
+  q.key(pc::key::Insert);
+  q.key(pc::key::Esc);
+  main_scan('x');
+  EXPECT_EQ(message_line(), "Cancel" + std::string(22, ' '));
+  EXPECT_EQ(cells(), kMarked);
+  EXPECT_EQ(screen_text(17, 51, 9), "Commands:");
+}
+
 TEST_F(Rotate, CellsOfTheTransposedRectangleOutsideTheMarkedOneAreClearedForGood) {
   put(kMarked);
   put({{52, 60}, {52, 61}});  // below the 2 x 3 rectangle, inside its 3 x 2 turn
