@@ -360,18 +360,31 @@ void chk_new() {
   newdata = 0;
 }
 
+void go_counter_place(int* row, int* col) {
+  // In the wide view the field ends at column 79: one column more would wrap
+  // into the universe.
+  bool strip = wide_on && !zoom_on;
+  *row = strip ? 0 : (magtop + magrows + 1) / 2;
+  *col = strip ? lifechrs + 3 : magleft + 6;
+}
+
+void go_generation(int row, int col) {
+  dolife();
+  if (zoom_on) fastmag(lifetop, lifeleft, magtop, magleft, magrows, magcols);
+  vid_set_pos(row, col);
+  ++gen;
+  vprintf("%u", static_cast<unsigned>(gen));
+}
+
 void do_go() {
   mch();
   msg("Press any key to halt");
   do_inv_curs(curs_row, curs_col);
 
-  // Where the position line keeps the generation number. In the wide view
-  // the field ends at column 79: one column more would wrap into the universe.
-  bool strip = wide_on && !zoom_on;
-  int row = strip ? 0 : (magtop + magrows + 1) / 2;
-  int col = strip ? lifechrs + 3 : magleft + 6;
+  int row = 0, col = 0;
+  go_counter_place(&row, &col);
   vid_set_pos(row, col);
-  if (strip)
+  if (wide_on && !zoom_on)
     vprintf("%-5u", static_cast<unsigned>(gen));
   else
     vprintf("%-6u", static_cast<unsigned>(gen));
@@ -379,11 +392,7 @@ void do_go() {
   for (;;) {
     pc::pace_generation(pc::go_speed());
     if (kb_scan_rdy()) break;
-    dolife();
-    if (zoom_on) fastmag(lifetop, lifeleft, magtop, magleft, magrows, magcols);
-    vid_set_pos(row, col);
-    ++gen;
-    vprintf("%u", static_cast<unsigned>(gen));
+    go_generation(row, col);
     if (t_on) do_trace();
     if (m_btn_rdy()) break;
   }

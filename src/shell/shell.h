@@ -23,6 +23,11 @@ void main_scan(uint16_t key);
 void do_new();
 void chk_new();
 void do_go();
+// Where Go prints the generation number: the position line's number field.
+void go_counter_place(int* row, int* col);
+// One generation of Go with its picture work: the zoomed magnifier and the
+// counter at (row, col).
+void go_generation(int row, int col);
 
 int main_mouse(int button, int y, int x);
 void mouseput(int y, int x);

@@ -1,0 +1,124 @@
+// One generation of Go with its picture work (the generation counter, and in
+// the zoomed view the fast redraw of the 44 x 80 magnifier) in the normal,
+// wide and zoomed views, beside the engine's own time in the same view, so
+// that what the zoomed magnifier costs can be read off.
+//
+// soup35  35 % random cells over the whole universe, put back every 64
+//         generations (untimed): nearly every row changes, so the zoomed
+//         magnifier redraws most of its rows after every generation.
+// sparse  eight gliders spread over the universe, one of them inside the
+//         zoom window, put back every 64 generations.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "life/cells.h"
+#include "life/life.h"
+#include "pc/bios.h"
+#include "pc/cga.h"
+#include "pc/mouse.h"
+#include "shell/shell.h"
+#include "views/magnifier.h"
+#include "views/zoom.h"
+
+namespace brindlex {
+namespace {
+
+constexpr int kReseedEvery = 64;
+
+void soup35() {
+  std::mt19937 rng(35);
+  std::uniform_int_distribution<int> pct(0, 99);
+  for (int r = 0; r < liferows; ++r)
+    for (int c = 0; c < lifecols; ++c)
+      if (pct(rng) < 35) putlife(r, c, 1);
+}
+
+void sparse() {
+  const int cells[5][2] = {{0, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}};
+  for (int i = 0; i < 8; ++i) {
+    const int r = 20 + (i % 4) * 40, c = 20 + (i / 4) * (lifecols / 2 - 10);
+    for (auto& cell : cells) putlife(r + cell[0], c + cell[1], 1);
+  }
+}
+
+struct Case {
+  const char* name;
+  void (*fill)();
+};
+constexpr Case kCases[] = {{"soup35", soup35}, {"sparse", sparse}};
+
+struct View {
+  const char* name;
+  bool zoomed, wide_view;
+};
+constexpr View kViews[] = {
+    {"normal", false, false}, {"wide", false, true}, {"zoomed", true, false}};
+
+// The program as start-up leaves it, switched to the view, with the universe
+// filled and the magnifier drawn.
+void enter(const View& v, const Case& c) {
+  pc::reset();
+  pc::bios::reset();
+  pc::mouse::reset_all();
+  vid_set_mode(6);
+  cga_lifeseg();
+  zoom_on = wide_on = 0;
+  lifechrs = 50, lifecols = 199;
+  lifetop = lifeleft = 85;
+  magtop = 0, magleft = 50, magcols = 30, magrows = 29;
+  initlife();
+  initmag();
+  if (v.wide_view) wide(1);
+  if (v.zoomed) zoom(1);
+  clrlife();
+  c.fill();
+  mag();
+}
+
+void run(benchmark::State& state, const Case& c, const View& v, bool picture) {
+  enter(v, c);
+  int row = 0, col = 0;
+  go_counter_place(&row, &col);
+  // Screen, off-screen image and shadow buffer, to put the start back.
+  std::vector<uint8_t> screen(pc::vram(), pc::vram() + pc::kVramSize);
+  std::vector<uint8_t> image(lifeimage, lifeimage + sizeof lifeimage);
+  std::vector<uint8_t> shadow(result, result + sizeof result);
+  int since = 0;
+  for (auto _ : state) {
+    if (since == kReseedEvery) {
+      state.PauseTiming();
+      std::memcpy(pc::vram(), screen.data(), screen.size());
+      std::memcpy(lifeimage, image.data(), image.size());
+      std::memcpy(result, shadow.data(), shadow.size());
+      since = 0;
+      state.ResumeTiming();
+    }
+    if (picture)
+      go_generation(row, col);
+    else
+      dolife();
+    ++since;
+    benchmark::ClobberMemory();
+  }
+}
+
+const bool registered = [] {
+  for (const Case& c : kCases)
+    for (const View& v : kViews)
+      for (bool picture : {true, false}) {
+        const std::string name =
+            std::string(picture ? "go" : "engine") + "/" + c.name + "/" + v.name;
+        benchmark::RegisterBenchmark(name.c_str(), [&c, &v, picture](benchmark::State& s) {
+          run(s, c, v, picture);
+        })->Unit(benchmark::kMicrosecond);
+      }
+  return true;
+}();
+
+}  // namespace
+}  // namespace brindlex
