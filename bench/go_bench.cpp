@@ -3,15 +3,12 @@
 // wide and zoomed views, beside the engine's own time in the same view, so
 // that what the zoomed magnifier costs can be read off.
 //
-// soup35  35 % random cells over the whole universe, put back every 64
-//         generations (untimed): nearly every row changes, so the zoomed
-//         magnifier redraws most of its rows after every generation.
-// sparse  eight gliders spread over the universe, one of them inside the
-//         zoom window, put back every 64 generations.
+// The universes of universes.h, put back every 64 generations (untimed): with
+// soup35 the zoomed magnifier redraws most of its rows after every generation,
+// with sparse only those of the one glider inside the zoom window.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -22,29 +19,14 @@
 #include "pc/cga.h"
 #include "pc/mouse.h"
 #include "shell/shell.h"
+#include "universes.h"
 #include "views/magnifier.h"
 #include "views/zoom.h"
 
 namespace brindlex {
 namespace {
 
-constexpr int kReseedEvery = 64;
-
-void soup35() {
-  std::mt19937 rng(35);
-  std::uniform_int_distribution<int> pct(0, 99);
-  for (int r = 0; r < liferows; ++r)
-    for (int c = 0; c < lifecols; ++c)
-      if (pct(rng) < 35) putlife(r, c, 1);
-}
-
-void sparse() {
-  const int cells[5][2] = {{0, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}};
-  for (int i = 0; i < 8; ++i) {
-    const int r = 20 + (i % 4) * 40, c = 20 + (i / 4) * (lifecols / 2 - 10);
-    for (auto& cell : cells) putlife(r + cell[0], c + cell[1], 1);
-  }
-}
+using bench::kReseedEvery, bench::soup35, bench::sparse;
 
 struct Case {
   const char* name;

@@ -19,34 +19,18 @@
 
 #include "life/cells.h"
 #include "life/life.h"
+#include "universes.h"
 
 namespace brindlex {
 namespace {
 
-constexpr int kReseedEvery = 64;
+using bench::kReseedEvery, bench::soup35, bench::sparse;
 
 struct Geometry {
   const char* name;
   uint16_t chrs, cols;
 };
 constexpr Geometry kGeometries[] = {{"normal", 50, 199}, {"wide", 72, 287}};
-
-void soup35() {
-  std::mt19937 rng(35);
-  std::uniform_int_distribution<int> pct(0, 99);
-  for (int r = 0; r < liferows; ++r)
-    for (int c = 0; c < lifecols; ++c)
-      if (pct(rng) < 35) putlife(r, c, 1);
-}
-
-void sparse() {
-  // A glider heading down and right, its top-left at (r, c).
-  const int cells[5][2] = {{0, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}};
-  for (int i = 0; i < 8; ++i) {
-    const int r = 20 + (i % 4) * 40, c = 20 + (i / 4) * (lifecols / 2 - 10);
-    for (auto& cell : cells) putlife(r + cell[0], c + cell[1], 1);
-  }
-}
 
 void still() {
   for (int r = 1; r + 1 < liferows; r += 6)

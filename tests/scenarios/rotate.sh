@@ -2,9 +2,7 @@
 # Rotate: draw three cells in a 2 x 3 rectangle, mark it from its bottom-right
 # corner with Ins, the arrows and Ins, turn it a quarter to the right and look
 # at it, turn it back to the left, and leave the Rotate menu with q.
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/scenario.bash" "$1"
-check() { python3 "$here/picture_check.py" "$@" || fail "$1 check of ${*:2}"; }
+source "$(dirname "$0")/scenario.bash" "$1"
 cat > s.script <<'SCRIPT'
 frames 300
 key Ins Right Ins Down Right Ins

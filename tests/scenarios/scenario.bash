@@ -3,9 +3,12 @@
 # Usage: source "$(dirname "$0")/scenario.bash" "$1"
 set -euo pipefail
 bin=$(realpath "$1")
+scenarios=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
 fail() { echo "FAIL: $*"; exit 1; }
 # The value of a top-level key in a state dump.
 field() { grep -o "\"$2\": [^,}]*" "$1" | head -1 | sed 's/.*: //'; }
+# A check of the picture in the dumps (picture_check.py says which).
+check() { python3 "$scenarios/picture_check.py" "$@" || fail "$1 check of ${*:2}"; }

@@ -4,9 +4,7 @@
 # glider in the normal view with nothing of the wide universe left on the
 # screen, and Swap again the wide universe with every cell. With no memory
 # for the snapshot, Swap says so and changes nothing.
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/scenario.bash" "$1"
-check() { python3 "$here/picture_check.py" "$@" || fail "$1 check of ${*:2}"; }
+source "$(dirname "$0")/scenario.bash" "$1"
 cat > s.script <<'SCRIPT'
 frames 300
 key Right Ins Down Right Ins Down Left Left Ins Right Ins Right Ins

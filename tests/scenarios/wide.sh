@@ -3,9 +3,7 @@
 # and moves the menu to a strip on the right; cells drawn there live and are
 # stepped like any others; Xpand off drops them and brings the window back
 # inside the normal universe.
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/scenario.bash" "$1"
-check() { python3 "$here/picture_check.py" "$@" || fail "$1 check of ${*:2}"; }
+source "$(dirname "$0")/scenario.bash" "$1"
 cat > s.script <<'SCRIPT'
 frames 300
 key Right Ins Down Right Ins Down Left Left Ins Right Ins Right Ins

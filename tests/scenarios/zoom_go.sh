@@ -2,9 +2,7 @@
 # The zoomed view while Go runs: draw a glider, left-click on it in the
 # universe picture, which zooms in there, run Go and look at the screen while
 # it runs; then zoom off and find the universe on the screen as it evolved.
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/scenario.bash" "$1"
-check() { python3 "$here/picture_check.py" "$@" || fail "$1 check of ${*:2}"; }
+source "$(dirname "$0")/scenario.bash" "$1"
 cat > s.script <<'SCRIPT'
 frames 300
 key Right Ins Down Right Ins Down Left Left Ins Right Ins Right Ins
