@@ -97,6 +97,7 @@ std::string state_json() {
       .num("t_head", t_head)
       .num("t_tail", t_tail)
       .num("t_ptr", t_ptr)
+      .num("t_cnt", t_cnt)
       .num("trace_entries", trace_entries())
       .num("heap_used", static_cast<long long>(heap_used()))
       .num("heap_budget", static_cast<long long>(heap_budget()))
