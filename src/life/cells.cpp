@@ -3,7 +3,9 @@
 // into display memory without touching cells of any other image or the flags.
 #include "life/cells.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "life/life.h"
 #include "pc/cga.h"
@@ -18,6 +20,30 @@ inline uint8_t cells_between(int lo, int hi) {
   uint8_t m = 0;
   for (int c = lo; c <= hi; ++c) m |= cell_bit(c);
   return m;
+}
+
+// The 32 cells of eight image bytes (bits 6, 4, 2, 0 of each), the first in
+// bit 31: the even bits, gathered in order.
+inline uint64_t get64(const uint8_t* p) {
+  uint64_t x = 0;
+  for (int i = 0; i < 8; ++i) x = x << 8 | p[i];
+  return x;
+}
+
+inline void put32(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v >> 24);
+  p[1] = static_cast<uint8_t>(v >> 16);
+  p[2] = static_cast<uint8_t>(v >> 8);
+  p[3] = static_cast<uint8_t>(v);
+}
+
+inline uint32_t cells_of_eight(const uint8_t* p) {
+  uint64_t x = get64(p) & 0x5555555555555555u;
+  x = (x | x >> 1) & 0x3333333333333333u;
+  x = (x | x >> 2) & 0x0F0F0F0F0F0F0F0Fu;
+  x = (x | x >> 4) & 0x00FF00FF00FF00FFu;
+  x = (x | x >> 8) & 0x0000FFFF0000FFFFu;
+  return static_cast<uint32_t>(x | x >> 16);
 }
 
 }  // namespace
@@ -40,39 +66,36 @@ int getrow(int row, int col, int count, uint8_t* buf, int* first) {
   if (count <= 0) return 0;
   const uint8_t* line = universe_image() + life_row_offset(row + 1);
   const int end = col + count;  // one past the range
-  auto live = [&](int c) { return (line[c >> 2] & cell_bit(c)) != 0; };
 
-  int start = -1;
-  const int first_byte_end = ((col >> 2) + 1) * 4;
-  for (int c = col; c < end && c < first_byte_end; ++c) {
-    if (live(c)) {
-      start = c;
-      break;
-    }
-  }
-  if (start < 0) {
-    for (int base = first_byte_end; base < end; base += 4) {
-      const int hi = (base + 3 < end) ? base + 3 : end - 1;
-      if (line[base >> 2] & cells_between(base, hi)) {
-        start = base;
-        break;
-      }
-    }
-  }
-  if (start < 0) return 0;
+  // The range's cells, eight to a byte from the byte of cells that holds
+  // column col, with everything outside the range cleared and zeros after it.
+  const int k0 = col >> 3, k1 = (end - 1) >> 3, nk = k1 - k0 + 1;
+  uint8_t cells[52];
+  for (int k = 0; k < nk; k += 4) put32(cells + k, cells_of_eight(line + 2 * (k0 + k)));
+  for (int k = nk; k < nk + 8; ++k) cells[k] = 0;
+  cells[0] &= static_cast<uint8_t>(0xFF >> (col & 7));
+  cells[nk - 1] &= static_cast<uint8_t>(0xFF << (8 * (k1 + 1) - end));
+
+  int kf = 0;
+  while (kf < nk && cells[kf] == 0) ++kf;
+  if (kf == nk) return 0;
+  // The span starts at the first live cell when it lies in the range's first
+  // image byte, otherwise at the start of the image byte that holds it.
+  const int live = 8 * (k0 + kf) + std::countl_zero(cells[kf]);
+  const int start = live < ((col >> 2) + 1) * 4 ? live : (live & ~3);
   *first = start;
 
   const int span = end - start;
   const int bytes = (span + 7) / 8;
-  int last_live_byte = -1;
-  for (int b = 0; b < bytes; ++b) {
-    uint8_t packed = 0;
-    for (int k = 8 * b; k < 8 * b + 8 && k < span; ++k)
-      if (live(start + k)) packed |= 0x80 >> (k & 7);
-    buf[b] = packed;
-    if (packed) last_live_byte = b;
-  }
-  return (last_live_byte == bytes - 1) ? span : 8 * (last_live_byte + 1);
+  const int offset = start - 8 * k0;
+  const uint8_t* from = cells + (offset >> 3);
+  uint8_t packed[44];
+  for (int b = 0; b < bytes; b += 4)
+    put32(packed + b, static_cast<uint32_t>(get64(from + b) << (offset & 7) >> 32));
+  std::memcpy(buf, packed, bytes);
+  int last = bytes - 1;
+  while (packed[last] == 0) --last;  // the first live cell is in the span
+  return last == bytes - 1 ? span : 8 * (last + 1);
 }
 
 void clrrgn(int top, int left, int height, int width) {

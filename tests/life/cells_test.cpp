@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "life/life.h"
@@ -68,6 +69,52 @@ INSTANTIATE_TEST_SUITE_P(
             "FullRow", {0, 198}, 0, 199, 199, 0, {0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   0,
                                                   0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x02}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Against a plain cell-by-cell reading of the span rules: random rows of
+// several densities, ranges of every start and length the image can hold.
+TEST_F(OffscreenUniverse, GetrowMatchesACellByCellReading) {
+  std::mt19937 rng(7);
+  for (int trial = 0; trial < 4000; ++trial) {
+    const int density = trial % 5 == 0 ? 1 : (trial % 5) * 20;  // percent
+    std::memset(image_row(8), 0, 80);
+    std::memset(image_row(7), 0xFF, 80);  // neighbours and non-cell bits must not count
+    std::memset(image_row(9), 0xFF, 80);
+    for (int c = 0; c < 320; ++c)
+      if (static_cast<int>(rng() % 100) < density) putlife(7, c, 1);
+    for (int c = 0; c < 320; ++c)
+      if (rng() % 2) image_row(8)[c >> 2] |= 0x80 >> 2 * (c & 3);
+    const int col = static_cast<int>(rng() % 320);
+    const int count = 1 + static_cast<int>(rng() % (320 - col));
+
+    int want_first = -1, want_last = -1;
+    for (int c = col; c < col + count; ++c)
+      if (getlife(7, c)) {
+        if (want_first < 0) want_first = c;
+        want_last = c;
+      }
+    uint8_t buf[40];
+    int first = -99;
+    const int n = getrow(7, col, count, buf, &first);
+    if (want_first < 0) {
+      EXPECT_EQ(n, 0) << trial;
+      continue;
+    }
+    // The span starts at the live cell itself when it lies in the range's
+    // first image byte, otherwise at the start of its byte; it runs to the
+    // range's end or to the end of its last live packed byte.
+    const int start = want_first < (col / 4 + 1) * 4 ? want_first : want_first & ~3;
+    ASSERT_EQ(first, start) << trial;
+    const int span = col + count - start;
+    const int want_n =
+        (want_last - start) / 8 == (span - 1) / 8 ? span : ((want_last - start) / 8 + 1) * 8;
+    ASSERT_EQ(n, want_n) << trial << " col " << col << " count " << count;
+    for (int k = 0; k < (n + 7) / 8 * 8; ++k) {
+      const bool bit = buf[k >> 3] & (0x80 >> (k & 7));
+      const bool live = k < n && start + k < col + count && getlife(7, start + k);
+      ASSERT_EQ(bit, live) << trial << " cell " << k;
+    }
+  }
+}
 
 TEST_F(OffscreenUniverse, GetlifeAndPutlifeAddressTheCellBit) {
   putlife(0, 0, 1);      // pixel row 1, byte 0, bit 40h

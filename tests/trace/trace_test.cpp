@@ -151,11 +151,18 @@ TEST_F(TraceTest, SwitchingOffKeepsTheRingAndOnAgainRestartsTheCountdown) {
   EXPECT_EQ(t_on, 0);
   go_for(10);
   EXPECT_EQ(trace_entries(), 2);
-  menu({'b', 'q'});  // Back works while tracing is off
-  EXPECT_EQ(gen, 6);
+  menu({'b', 'b', 'q'});  // Back works while tracing is off
+  EXPECT_EQ(gen, 3);
+  EXPECT_EQ(t_ptr, 0);
   trace_on("");
   EXPECT_EQ(shown(), "Tracing ON (3)");
   EXPECT_EQ(t_cnt, 3);
+  // A generation of Go that records nothing still puts Back at the newest.
+  go_for(1);
+  EXPECT_EQ(trace_entries(), 2);
+  EXPECT_EQ(t_ptr, 2);
+  menu({'b', 'q'});
+  EXPECT_EQ(gen, 6);
 }
 
 TEST_F(TraceTest, TheFullRingCountsFiftyAndDropsTheOldest) {
