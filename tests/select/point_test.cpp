@@ -131,11 +131,7 @@ TEST_F(PointTest, CursorKeysMoveTheCursorBeforeIns) {
 }
 
 TEST_F(PointTest, ZoomedOnlyTheMagnifierAnswers) {
-  zoom_on = 1;
-  magtop = 3, magleft = 0, magcols = 80, magrows = 44;
-  lifetop = 77, lifeleft = 60;
-  vid_cls();
-  mag();
+  show_zoomed();
   press_at(kRight, 100, 100);  // the right button does nothing while zoomed
   press_at(kLeft, 100, 4);     // above the magnifier: no universe picture there
   press_at(kLeft, dot_x(70), dot_y(80));
@@ -147,10 +143,7 @@ TEST_F(PointTest, ZoomedOnlyTheMagnifierAnswers) {
 }
 
 TEST_F(PointTest, WideWithoutZoomOnlyTheUniverseAnswers) {
-  wide_on = 1;
-  lifechrs = 72, lifecols = 287;
-  magtop = 3, magleft = 0, magcols = 80, magrows = 44;
-  lifetop = 77, lifeleft = 103;
+  show_wide();
   press_at(kLeft, 620, 50);  // right of the wide universe: nothing
   press_at(kLeft, life_x(280), life_y(30));
   EXPECT_EQ(run(), 0);

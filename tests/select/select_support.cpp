@@ -87,6 +87,23 @@ std::vector<uint16_t> walk(int r1, int c1, int r2, int c2) {
   return keys;
 }
 
+void show_zoomed() {
+  zoom_on = 1;
+  magtop = 3, magleft = 0, magcols = 80, magrows = 44;
+  lifetop = 77, lifeleft = 60;
+  vid_cls();
+  mag();
+}
+
+void show_wide() {
+  wide_on = 1;
+  lifechrs = 72, lifecols = 287;
+  magtop = 3, magleft = 0, magcols = 80, magrows = 44;
+  lifetop = 77, lifeleft = 103;
+  vid_cls();
+  initlife();
+}
+
 bool pointer_is(const uint16_t* shape) { return std::equal(shape, shape + 32, pc::mouse::shape()); }
 
 }  // namespace brindlex::testing

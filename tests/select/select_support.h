@@ -45,4 +45,11 @@ std::vector<uint16_t> walk(int r1, int c1, int r2, int c2);
 
 bool pointer_is(const uint16_t* shape);
 
+// The zoomed view as far as the selections see it: the magnifier over the
+// whole screen, drawn for a window at (77, 60), and no universe picture.
+void show_zoomed();
+// The wide view without zoom: the wide universe on a cleared screen, a
+// zoom-sized window at (77, 103) and no magnifier.
+void show_wide();
+
 }  // namespace brindlex::testing

@@ -489,11 +489,7 @@ TEST_F(SelectTest, ARightPressInTheUniverseRecentresAroundAMagnifierRectangle) {
 }
 
 TEST_F(SelectTest, ZoomedOnlyTheMagnifierAnswersAndNothingIsDrawnInTheUniverse) {
-  zoom_on = 1;
-  magtop = 3, magleft = 0, magcols = 80, magrows = 44;
-  lifetop = 77, lifeleft = 60;
-  vid_cls();
-  mag();
+  show_zoomed();
   before = picture();
   click_mag(kLeft, 80, 70);
   point(dot_x(90), dot_y(100));
@@ -512,12 +508,7 @@ TEST_F(SelectTest, ZoomedOnlyTheMagnifierAnswersAndNothingIsDrawnInTheUniverse) 
 }
 
 TEST_F(SelectTest, WideWithoutZoomOnlyTheUniverseAnswersAndNoHighlightIsDrawn) {
-  wide_on = 1;
-  lifechrs = 72, lifecols = 287;
-  magtop = 3, magleft = 0, magcols = 80, magrows = 44;
-  lifetop = 77, lifeleft = 103;
-  vid_cls();
-  initlife();
+  show_wide();
   before = picture();
   click_life(kLeft, 20, 250);
   point(life_x(280), life_y(30));
