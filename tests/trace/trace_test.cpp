@@ -539,5 +539,40 @@ TEST_F(TraceTest, TFreeDropsTheOldestUntilTheRingIsEmpty) {
   EXPECT_EQ(heap_used(), 0u);
 }
 
+TEST_F(TraceTest, InTheZoomedViewTheEntriesAreTakenAndPutBackInTheImage) {
+  draw_pattern();
+  main_scan('z');
+  ASSERT_EQ(zoom_on, 1);
+  ASSERT_FALSE(lifeseg_is_screen());
+  trace_on("2");
+  EXPECT_EQ(shown(), "Tracing ON (2)");
+  Seen seen = go_for(4);
+  EXPECT_EQ(trace_entries(), 2);
+  menu({'b', 'b', 'q'});
+  EXPECT_EQ(gen, 2);
+  EXPECT_EQ(live_cells(), seen.cells[2]);
+  EXPECT_EQ(shown(), "Trace 0");
+  main_scan('z');  // back to the normal view: the restored universe is on the screen
+  ASSERT_TRUE(lifeseg_is_screen());
+  EXPECT_EQ(live_cells(), seen.cells[2]);
+}
+
+TEST_F(TraceTest, AnEntryOfTheWideUniverseComesBackClippedInTheNormalView) {
+  q.key('x');
+  main_scan('x');  // Xtra, Xpand: the wide view
+  ASSERT_EQ(lifecols, 287);
+  for (int c : {10, 11, 12, 250, 251, 252}) putlife(50, c, 1);  // two blinkers
+  t_on = 1;
+  record(9);
+  q.key('x');
+  main_scan('x');  // back to the normal view
+  ASSERT_EQ(lifecols, 199);
+  clrlife();
+  menu({'b', 'q'});
+  EXPECT_EQ(gen, 9);
+  EXPECT_EQ(live_cells(), (Cells{{50, 10}, {50, 11}, {50, 12}}));
+  EXPECT_EQ(shown(), "Trace 0");
+}
+
 }  // namespace
 }  // namespace brindlex::testing
