@@ -11,6 +11,7 @@ namespace brindlex {
 namespace {
 
 size_t used = 0;
+size_t refused = 0;
 size_t budget = kDefaultHeapBudget;
 
 // A whole max_align_t keeps the caller's part of the block aligned for any type.
@@ -20,7 +21,10 @@ constexpr size_t kHeader = alignof(std::max_align_t) > sizeof(size_t) ? alignof(
 }  // namespace
 
 void* heap_alloc(size_t bytes) {
-  if (bytes > budget || used > budget - bytes) return nullptr;
+  if (bytes > budget || used > budget - bytes) {
+    ++refused;
+    return nullptr;
+  }
   auto* block = static_cast<unsigned char*>(std::malloc(kHeader + bytes));
   if (block == nullptr) return nullptr;
   *reinterpret_cast<size_t*>(block) = bytes;
@@ -37,6 +41,7 @@ void heap_free(void* block) {
 
 size_t heap_used() { return used; }
 size_t heap_budget() { return budget; }
+size_t heap_refused() { return refused; }
 void set_heap_budget(size_t bytes) { budget = bytes; }
 
 }  // namespace brindlex

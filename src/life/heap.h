@@ -11,6 +11,7 @@ void* heap_alloc(size_t bytes);  // null when the budget is exhausted
 void heap_free(void* block);     // null is ignored
 size_t heap_used();
 size_t heap_budget();
+size_t heap_refused();  // requests refused for the budget since start
 void set_heap_budget(size_t bytes);
 
 }  // namespace brindlex

@@ -8,5 +8,6 @@ uint16_t oldmode = 3;
 uint16_t gen = 0;
 uint16_t onoff = 1;
 uint16_t plot_on = 0;
+int command_depth = 1;
 
 }  // namespace brindlex

@@ -12,6 +12,9 @@ extern uint16_t gen;    // the generation counter of the position line
 extern uint16_t onoff;  // the value the last toggle produced
 extern uint16_t plot_on;
 extern const char* const copyright_notice;  // the message line's notice at start-up
+// 0 while the main loop waits between commands; start-up and every command
+// the loop runs count one more.
+extern int command_depth;
 extern menu_entry main_menu[], area_menu[], paste_menu[], xtra_menu[], quit_menu[];
 
 [[noreturn]] void program_main();  // the program itself: start-up, then the main loop

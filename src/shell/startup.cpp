@@ -43,19 +43,24 @@ void demonstrate() {
 }
 
 [[noreturn]] void run_main_loop() {
+  command_depth = 0;
   for (;;) {
     shortcut = 0;
     if (kb_scan_rdy()) {
       uint16_t key = kb_rd_scan();
       uint8_t ch = key & 0xFF;
       if (ch >= 'A' && ch <= 'Z') shortcut = 1;
+      ++command_depth;
       main_scan(key);
+      --command_depth;
     }
     if (m_btn_rdy()) {
       int y = 0, x = 0;
       int button = m_get_btn(&y, &x);
       shortcut = button == 1 ? 1 : 0;
+      ++command_depth;
       if (!main_mouse(button, y, x)) main_domenu(button, y, x);
+      --command_depth;
     }
     do_common();
   }

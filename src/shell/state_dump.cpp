@@ -65,9 +65,34 @@ std::string int_list(std::initializer_list<int> values) {
   return s + "]";
 }
 
+// Lit pixels of the image that holds the universe where no live cell may be:
+// the dead frame (the two border rows and the border column), and the left
+// pixel of every cell's pair.
+struct Strays {
+  int frame = 0, pixels = 0;
+};
+
+Strays count_strays() {
+  const uint8_t* image = universe_image();
+  Strays n;
+  for (int y = 0; y < 200; ++y) {
+    const uint8_t* row = image + life_row_offset(y);
+    for (int b = 0; b < lifechrs; ++b) {
+      if (y == 0 || y == 199) {
+        n.frame += __builtin_popcount(row[b]);
+        continue;
+      }
+      n.pixels += __builtin_popcount(row[b] & 0xAA);
+      if (b == lifechrs - 1) n.frame += row[b] & 0x01;
+    }
+  }
+  return n;
+}
+
 }  // namespace
 
 std::string state_json() {
+  const Strays strays = count_strays();
   int trow = 0, tcol = 0;
   vid_get_pos(&trow, &tcol);
   JsonObject j;
@@ -101,11 +126,15 @@ std::string state_json() {
       .num("trace_entries", trace_entries())
       .num("heap_used", static_cast<long long>(heap_used()))
       .num("heap_budget", static_cast<long long>(heap_budget()))
+      .num("heap_refused", static_cast<long long>(heap_refused()))
       .num("pointer_level", pc::mouse::level())
       .num("video_mode", vid_get_mode())
       .raw("text_cursor", int_list({trow, tcol}))
       .num("beeps", static_cast<long long>(pc::beeps()))
-      .num("shortcut", shortcut);
+      .num("shortcut", shortcut)
+      .flag("command_level", command_depth == 0)
+      .num("frame_cells", strays.frame)
+      .num("stray_pixels", strays.pixels);
   return j.done();
 }
 
