@@ -28,6 +28,8 @@ ensure_packages() {
 }
 
 build_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev)
+# The fuzz targets: clang and its libFuzzer runtime (scripts/fuzz).
+fuzz_packages=(clang libclang-rt-14-dev)
 
 # configure_and_build BUILD_DIR [cmake options...]
 configure_and_build() {
