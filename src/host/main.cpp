@@ -11,6 +11,7 @@
 #include "host/host.h"
 #include "host/options.h"
 #include "host/script.h"
+#include "interchange/interchange.h"
 #include "life/heap.h"
 #include "pc/clock.h"
 #include "pc/mouse.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     std::puts(host::kVersionText);
     return 0;
   }
+  if (!opt.convert_in.empty()) return interchange::convert(opt.convert_in, opt.convert_out);
 
   std::vector<host::ScriptLine> script;
   if (!opt.script.empty() && !host::load_script(opt.script, script, error)) {

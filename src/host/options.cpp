@@ -31,13 +31,26 @@ std::string usage() {
          "  --no-mouse      run as if no mouse driver were installed\n"
          "  --scale N       window size as a multiple of 640 x 400 (1-16, default 2)\n"
          "  --help          show this text\n"
-         "  --version       show the version\n";
+         "  --version       show the version\n"
+         "       brindlex --convert IN OUT\n"
+         "  --convert IN OUT  convert a pattern between .kv, .rle and .cells files\n";
 }
 
 bool parse_options(int argc, const char* const* argv, Options& out, std::string& error) {
   out = Options{};
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i], value;
+    if (arg == "--convert") {
+      if (argc != 4 || i != 1) {
+        error = "--convert IN OUT takes two file names and no other option";
+        return false;
+      }
+      out.convert_in = argv[2];
+      out.convert_out = argv[3];
+      if (out.convert_in.empty() || out.convert_out.empty())
+        return error = "--convert needs two file names", false;
+      return true;
+    }
     bool inline_value = false;
     if (arg.substr(0, 2) == "--") {
       if (const size_t eq = arg.find('='); eq != std::string_view::npos) {

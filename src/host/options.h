@@ -1,5 +1,6 @@
 // The command line: brindlex [--headless] [--script FILE] [--speed N]
-// [--heap BYTES] [--no-mouse] [--scale N] [--help] [--version].
+// [--heap BYTES] [--no-mouse] [--scale N] [--help] [--version], or
+// brindlex --convert IN OUT alone.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@ struct Options {
   bool no_mouse = false;
   int scale = 2;
   bool help = false, version = false;
+  std::string convert_in, convert_out;  // --convert IN OUT; empty: none
 };
 
 // False with a message for an unknown option, a missing or bad value, or

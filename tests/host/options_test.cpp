@@ -42,6 +42,9 @@ TEST(Options, EveryOptionIsRead) {
   EXPECT_TRUE(o.version);
   ASSERT_TRUE(parse({"--help", "--headless"}, o, error));
   EXPECT_TRUE(o.help);
+  ASSERT_TRUE(parse({"--convert", "in.rle", "out.kv"}, o, error));
+  EXPECT_EQ(o.convert_in, "in.rle");
+  EXPECT_EQ(o.convert_out, "out.kv");
 }
 
 TEST(Options, MistakesAreRefusedWithAReason) {
@@ -60,6 +63,10 @@ TEST(Options, MistakesAreRefusedWithAReason) {
       {{"--scale", "0"}, "--scale needs a number from 1 to 16"},
       {{"--scale", "17"}, "--scale needs a number from 1 to 16"},
       {{"--no-mouse=1"}, "takes no value"},
+      {{"--convert", "a.rle"}, "--convert IN OUT takes two file names and no other option"},
+      {{"--convert", "a.rle", "b.kv", "c.kv"}, "--convert IN OUT takes two"},
+      {{"--headless", "--convert", "a.rle", "b.kv"}, "--convert IN OUT takes two"},
+      {{"--convert", "", "b.kv"}, "--convert needs two file names"},
   };
   for (const Bad& b : kBad) {
     SCOPED_TRACE(b.args[0]);

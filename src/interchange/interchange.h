@@ -1,0 +1,50 @@
+// Patterns in the formats the Life community keeps its collections in: RLE
+// (x = …, y = …, rule = … then runs of b, o and $ up to !) and plaintext
+// (.cells: ! comment lines, then rows of . and O). Only Conway's rule B3/S23
+// and the two states dead and live are taken; nothing larger than the wide
+// universe is. `brindlex --convert IN OUT` moves patterns between these and
+// the program's own .kv pattern files.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace interchange {
+
+// The wide universe: every pattern must fit it.
+constexpr int kMaxRows = 198, kMaxCols = 287;
+
+// A pattern: a box of rows × cols cells, each dead or live.
+struct Pattern {
+  int rows = 0, cols = 0;
+  std::vector<uint8_t> cells;  // rows × cols, row after row; 1 is live
+
+  Pattern() = default;
+  Pattern(int r, int c) : rows(r), cols(c), cells(size_t(r) * size_t(c), 0) {}
+  bool live(int r, int c) const { return cells[size_t(r) * size_t(cols) + size_t(c)] != 0; }
+  void set(int r, int c) { cells[size_t(r) * size_t(cols) + size_t(c)] = 1; }
+  bool operator==(const Pattern&) const = default;
+};
+
+// The smallest box that holds every live cell (0 × 0 for none).
+Pattern bounding_box(const Pattern& p);
+
+// The readers take a whole file's text; false with `error` naming the file,
+// its line and what is wrong ("glider.rle line 2: …").
+bool read_rle(std::string_view text, const std::string& name, Pattern& out, std::string& error);
+bool read_cells(std::string_view text, const std::string& name, Pattern& out, std::string& error);
+
+// The writers give the whole file. RLE lines are at most 70 characters, as
+// the community's tools write them; `name` becomes the plaintext's !Name line.
+std::string write_rle(const Pattern& p);
+std::string write_cells(const Pattern& p, const std::string& name);
+
+// The command line's conversion: the formats chosen by the extensions (.kv,
+// .rle, .cells, without regard to case). OUT is written to a temporary file
+// beside it and renamed over it, so it is never left half written. Returns the
+// exit status: 0, 2 for names without a known extension, 4 for a file that
+// cannot be read, parsed or written (each with a message on stderr).
+int convert(const std::string& in, const std::string& out);
+
+}  // namespace interchange
