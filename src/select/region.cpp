@@ -191,17 +191,17 @@ void mrgn(int row, int col) {
     mr_inv_vis();
     return;
   }
+  const int d = mr_clamp_row(r), e = mr_clamp_col(c);
+  mr_bottom = int16_t(r);
+  mr_right = int16_t(c);
+  if (d == mr_abottom && e == mr_aright) return;
   mch();
-  const int d = mr_clamp_row(r);
   const int c1 = std::min(mr_aleft, mr_aright), c2 = std::max(mr_aleft, mr_aright);
   move_edge_span(mr_abottom, mr_atop, d, [&](int from, int to) { highlight(from, to, c1, c2); });
   mr_abottom = int16_t(d);
-  mr_bottom = int16_t(r);
-  const int e = mr_clamp_col(c);
   const int r1 = std::min(mr_atop, mr_abottom), r2 = std::max(mr_atop, mr_abottom);
   move_edge_span(mr_aright, mr_aleft, e, [&](int from, int to) { highlight(r1, r2, from, to); });
   mr_aright = int16_t(e);
-  mr_right = int16_t(c);
   mcs();
 }
 
