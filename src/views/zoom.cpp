@@ -23,11 +23,6 @@ namespace {
 constexpr int kShiftRows = 8, kShiftCols = 25;
 constexpr int kZoomRows = 44, kZoomCols = 80;
 
-void set_width(bool wide_universe) {
-  lifechrs = wide_universe ? 72 : 50;
-  lifecols = wide_universe ? 287 : 199;
-}
-
 // A window that reached beyond the normal universe is pulled back inside it.
 void clamp_left() {
   if (lifeleft + magcols >= int(lifecols)) lifeleft = int16_t(lifecols - magcols);
@@ -37,6 +32,8 @@ void clamp_left() {
 
 void clear_right_strip() { clrrgn(-1, 199, liferows + 2, 121); }
 
+// At the bottom and right edges the window stops one row and one column short
+// of the universe's last: movemag would let it reach them, norm2zoom does not.
 void norm2zoom() {
   lifetop = int16_t(lifetop - kShiftRows);
   if (lifetop < 0)
@@ -86,7 +83,7 @@ void wide(int on) {
   mch();
   if (on) {
     wide_on = 1;
-    set_width(true);
+    set_wide_geometry(1);
     // On the screen this erases the magnifier, the menu and the text, so the
     // new columns start empty; in the zoom image it erases their old picture.
     clear_right_strip();
@@ -96,7 +93,7 @@ void wide(int on) {
     }
   } else {
     wide_on = 0;
-    set_width(false);
+    set_wide_geometry(0);
     clear_right_strip();  // every cell beyond the normal width is dropped
     if (zoom_on) {
       clamp_left();
@@ -112,6 +109,9 @@ void wide(int on) {
   mcs();
 }
 
-void set_wide_geometry(int on) { set_width(on != 0); }
+void set_wide_geometry(int on) {
+  lifechrs = on ? 72 : 50;
+  lifecols = on ? 287 : 199;
+}
 
 }  // namespace brindlex
