@@ -43,4 +43,21 @@ cmp -s marked.txt back.txt || fail "turning back did not restore the marked pict
 sed -n 18p done.txt | grep -q 'Commands:' || fail "the command menu is not back"
 [ "$(field done.json gen)" = 0 ] || fail "gen"
 [ "$(field done.json pointer_level)" = 0 ] || fail "pointer hidden"
+# Without memory for the snapshot the rectangle is marked, then Rotate says so,
+# beeps twice and changes nothing.
+cat > m.script <<'SCRIPT'
+frames 300
+key Ins Right Ins Down Right Ins
+state before.json
+key x r
+key Ins Up Left Left Ins
+cells nomem-cells.txt
+text nomem.txt
+state nomem.json
+SCRIPT
+"$bin" --headless --heap 0 --script m.script || fail "exit status $? with --heap 0"
+cmp -s marked.txt nomem-cells.txt || fail "the universe changed without memory"
+sed -n 25p nomem.txt | grep -q 'Rotate FAILED: out of mem' || fail "message: $(sed -n 25p nomem.txt)"
+sed -n 18p nomem.txt | grep -q 'Commands:' || fail "the command menu is not back"
+[ "$(($(field nomem.json beeps) - $(field before.json beeps)))" -eq 2 ] || fail "beeps"
 echo "rotate scenario passed"

@@ -317,7 +317,7 @@ TEST_P(XpandOff, DropsTheWideColumnsAndBringsTheWindowAndCursorInside) {
   soup(5, 35, 0, 0, liferows - 1, 286);
   movemag(100, 300);  // clamped to the last column, 207
   ASSERT_EQ(lifeleft, 207);
-  curs_row = 120, curs_col = 250;
+  curs_row = 120, curs_col = 207;  // the window's first column, beyond 198
   mag();
   const Cells kept = view_checks::live_cells(liferows, 199);
   q.key('x');
