@@ -38,22 +38,6 @@ void busy_screen() {
   msg("Some message");
 }
 
-// What zoom(1) leaves: the universe in lifeimage, the zoomed magnifier and menu.
-void zoomed_screen() {
-  mch();
-  zoom_on = 1;
-  lifetop -= 8;
-  lifeleft -= 25;
-  magtop = 3, magleft = 0, magcols = 80, magrows = 44;
-  set_lifeseg(lifeimage);
-  std::memcpy(lifeimage_base(), pc::vram(), pc::kVramSize);
-  vid_cls();
-  main_putmenu();
-  initmag();
-  mag();
-  mcs();
-}
-
 const char* const kTwoTopics =
     "This line comes before the first header.\n"
     "%Introduction\r\n"
@@ -227,70 +211,76 @@ TEST_F(HelpTest, ControlCharactersArePrintedAsTheTeletypeDoes) {
 }
 
 // After the topic the screen is byte for byte what it was: universe,
-// magnifier, position line, command menu and message line.
-TEST_F(HelpTest, TheScreenComesBackExactlyInEveryView) {
-  struct View {
-    const char* what;
-    void (*set_up)();
-  };
-  const View views[] = {
-      {"normal", [] { busy_screen(); }},
-      {"zoomed",
-       [] {
-         busy_screen();
-         msg("");
-         zoomed_screen();
-       }},
-      {"wide",
-       [] {
-         busy_screen();
-         wide_on = 1;
-         lifechrs = 72;
-         lifecols = 287;
-         magtop = 3, magleft = 0, magcols = 80, magrows = 44;
-         clrrgn(-1, 199, liferows + 2, 121);
-         putlife(20, 250, 1);
-         main_putmenu();
-       }},
-  };
-  for (const View& v : views) {
-    pc::set_video_mode(6);
-    cga_lifeseg();
-    zoom_on = wide_on = 0;
-    lifechrs = 50, lifecols = 199;
-    lifetop = lifeleft = 85;
-    magtop = 0, magleft = 50, magcols = 30, magrows = 29;
-    initlife();
-    initmag();
-    main_putmenu();
-    mag();
-    write("brindlex.hlp", kTwoTopics);
-    inithelp();
-    v.set_up();
-    const auto screen_before = vram_copy();
-    const std::vector<uint8_t> image_before(lifeimage_base(), lifeimage_base() + pc::kVramSize);
-    const uint8_t* seg = lifeseg;
-    for (uint16_t k : {uint16_t('i'), uint16_t('k'), uint16_t(pc::key::Esc)}) {
-      help_with(k);
-      EXPECT_EQ(vram_copy(), screen_before) << v.what << " after " << k;
-      EXPECT_EQ(lifeseg, seg) << v.what;
-      EXPECT_EQ(pc::mouse::level(), 0) << v.what;
-      if (zoom_on) {
-        EXPECT_EQ(std::vector<uint8_t>(lifeimage_base(), lifeimage_base() + pc::kVramSize),
-                  image_before)
-            << v.what << ": the zoomed universe changed";
-      }
+// magnifier, position line, command menu and message line; while zoomed the
+// universe in lifeimage is untouched too.
+struct View {
+  const char* what;
+  void (*set_up)();
+};
+
+void PrintTo(const View& v, std::ostream* os) { *os << v.what; }
+
+class Views : public HelpTest, public ::testing::WithParamInterface<View> {};
+
+TEST_P(Views, TheScreenComesBackExactly) {
+  write("brindlex.hlp", kTwoTopics);
+  inithelp();
+  busy_screen();
+  GetParam().set_up();
+  const auto screen_before = vram_copy();
+  const std::vector<uint8_t> image_before(lifeimage_base(), lifeimage_base() + pc::kVramSize);
+  const uint8_t* seg = lifeseg;
+  for (uint16_t k : {uint16_t('i'), uint16_t('k'), uint16_t(pc::key::Esc)}) {
+    const Screen shown = help_with(k);
+    if (k != pc::key::Esc) {
+      EXPECT_EQ(shown[24].substr(24, 32), kClosing) << k;
+    }
+    EXPECT_EQ(vram_copy(), screen_before) << "after " << k;
+    EXPECT_EQ(lifeseg, seg);
+    EXPECT_EQ(pc::mouse::level(), 0);
+    if (zoom_on) {
+      EXPECT_EQ(std::vector<uint8_t>(lifeimage_base(), lifeimage_base() + pc::kVramSize),
+                image_before)
+          << "the zoomed universe changed";
     }
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(All, Views,
+                         ::testing::Values(View{"normal", [] {}}, View{"zoomed", [] { zoom(1); }},
+                                           View{"wide",
+                                                [] {
+                                                  wide(1);
+                                                  putlife(20, 250, 1);
+                                                  main_putmenu();
+                                                }},
+                                           View{"wide_and_zoomed",
+                                                [] {
+                                                  wide(1);
+                                                  putlife(20, 250, 1);
+                                                  zoom(1);
+                                                }}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 TEST_F(HelpTest, TheZoomedViewShowsTheMenuOnTheTopRow) {
   write("brindlex.hlp", kTwoTopics);
   inithelp();
-  zoomed_screen();
+  zoom(1);
   const Screen s = menu_screen();
   EXPECT_EQ(s[0].substr(0, 24), " Help:  Introduc Keys   ");
   EXPECT_EQ(help_with('k')[0], row_text("The keys."));
+}
+
+TEST_F(HelpTest, TheWideViewShowsTheMenuInTheRightStrip) {
+  write("brindlex.hlp", kTwoTopics);
+  inithelp();
+  wide(1);
+  const Screen s = menu_screen();
+  EXPECT_EQ(s[2].substr(72), "Help:   ");
+  EXPECT_EQ(s[4].substr(72), "Introduc");
+  EXPECT_EQ(s[5].substr(72), "Keys    ");
+  EXPECT_EQ(s[6].substr(72), "        ");
+  EXPECT_EQ(help_with('i')[0], row_text("First line of the introduction."));
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 # Help from the build tree, with no install step and an empty PATH: h shows
 # the Help menu where the command menu was, k the Keys topic of the shipped
 # help file on a cleared screen, and a key gives back the screen exactly as it
-# was. H shows the first topic at once; q at the Help menu closes it.
+# was. H shows the first topic at once; q at the Help menu closes it. Zoomed,
+# the Help menu takes the top row and the zoomed screen comes back as it was.
 source "$(dirname "$0")/scenario.bash" "$1"
 src=$2
 hlp="$src/share/brindlex.hlp"
@@ -30,6 +31,16 @@ key h
 key q
 screen help-closed.png
 state closed.json
+key z
+screen zoomed-before.png
+key h
+screen zoomed-menu.png
+text zoomed-menu.txt
+key x
+text zoomed-topic.txt
+key Space
+screen zoomed-after.png
+state zoomed.json
 SCRIPT
 PATH= "$bin" --headless --script s.script || fail "exit status $?"
 
@@ -51,4 +62,10 @@ sed -n 18p help-after.txt | grep -q 'Commands:' || fail "command menu not back"
 [ "$(sed -n 1p help-first.txt | sed 's/ *$//')" = "$(first_line Brindlex)" ] ||
   fail "H did not show the first topic: $(sed -n 1p help-first.txt)"
 [ "$(field closed.json pointer_level)" = 0 ] || fail "pointer level $(field closed.json pointer_level)"
+
+sed -n 1p zoomed-menu.txt | grep -q '^ Help:  Brindlex Keys Cursor' || fail "zoomed menu: $(sed -n 1p zoomed-menu.txt)"
+[ "$(sed -n 1p zoomed-topic.txt | sed 's/ *$//')" = "$(first_line Xtra)" ] ||
+  fail "zoomed Xtra topic row 0: $(sed -n 1p zoomed-topic.txt)"
+cmp -s zoomed-before.png zoomed-after.png || fail "the zoomed screen after the topic differs"
+[ "$(field zoomed.json zoom_on)" = true ] || fail "zoom_on $(field zoomed.json zoom_on) after Help"
 echo "help scenario passed"
