@@ -1,16 +1,58 @@
-// Pattern files: the text format (also the save file's) and Read and Write.
+// Pattern files: the text format (also the save file's), the writer that never
+// destroys an old file, the completion of a typed name, and Read and Write.
 #pragma once
 #include <cstdio>
 
 namespace brindlex {
 
+// The pattern format over the universe lifeseg names.
+constexpr int kLinbufSize = 312;  // a row line of up to 311 characters and its zero
+extern char linbuf[kLinbufSize];
+
 int read_spec(FILE* f, int* top, int* left, int* bottom, int* right, int allow_wide);
 void read_rgn(FILE* f, int top, int left, int bottom, int right);
 void write_rgn(FILE* f, int top, int left, int bottom, int right);
+
+// The same format without the universe or the screen, for tools. kv_read_line
+// reads one line into buf (at most size - 1 characters, the rest of a longer
+// line skipped), dropping every CR and taking a byte 1Ah as the end of the
+// file: the line's length, or -1 at the end of the file.
+int kv_read_line(FILE* f, char* buf, int size);
+// A header line: 0 with its mark ('@' or '!') and the four numbers, -1 when it
+// is not a header. Numbers too large for a coordinate come back as 32767 or
+// -32768, so any range check refuses them. The range is the caller's to check.
+int kv_parse_header(const char* line, char* mark, int* top, int* left, int* bottom, int* right);
+
+// Writing a file without ever destroying the one it replaces: safe_create
+// opens a temporary file in the file's directory; safe_commit flushes and
+// checks it and renames it over name (0), or removes it and leaves an old file
+// untouched (-1); safe_abort removes it. Every stream from safe_create ends in
+// exactly one of the two. The existing file that a DOS name stands for is the
+// one replaced, whatever the case of its name.
+FILE* safe_create(const char* name);
+int safe_commit(FILE* f);
+void safe_abort(FILE* f);
+
+// Pattern-file names. wrt_name completes a typed name in place (at least 12
+// bytes): its text up to the first ".", at most eight characters, then ".kv";
+// -1 when that base is empty or holds a character DOS forbids in a name (the
+// name then stays as typed). wrt_ask puts the overwrite question when the
+// completed name exists in the directory: 0 to go on, -1 when declined.
+int wrt_name(char* name);
+int wrt_ask(const char* name);
+// wrt_name, wrt_ask, then safe_create: the stream (finish it with safe_commit
+// or safe_abort), or null. After null, *failed (when given) is 1 if the file
+// could not be created and 0 if the name was refused or the overwrite declined.
+FILE* wrt_open(char* name, int* failed = nullptr);
+
+// The directory search of Read: the first and the next name matching pattern,
+// lower-cased after the pattern's directory part, or null.
+char* nff(const char* pattern);
+char* nfn();
+const char* nameptr(const char* path);
+char* strlower(char* s);
+
 void do_read();
 void do_write();
-
-// Whether write_rgn writes real pattern files in this build.
-bool save_file_supported();
 
 }  // namespace brindlex

@@ -150,12 +150,12 @@ int find_next() {
   return report(*g_dta, dir_found);
 }
 
-FILE* open(const char* name, const char* mode) {
+std::string host_path(const char* name) {
   std::string dir, base;
   split_path(name, dir, base);
   std::string path = dir + base;
   std::error_code ec;
-  if (!base.empty() && !fs::exists(path, ec)) {
+  if (!base.empty() && !fs::exists(fs::symlink_status(path, ec))) {
     // An existing file of the same name in another case is the one DOS meant.
     std::string want = upper(base), found;
     for (fs::directory_iterator it(directory(dir), ec), end; !ec && it != end; it.increment(ec)) {
@@ -164,7 +164,9 @@ FILE* open(const char* name, const char* mode) {
     }
     if (!found.empty()) path = dir + found;
   }
-  return std::fopen(path.c_str(), mode);
+  return path;
 }
+
+FILE* open(const char* name, const char* mode) { return std::fopen(host_path(name).c_str(), mode); }
 
 }  // namespace pc::dos

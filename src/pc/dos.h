@@ -31,4 +31,8 @@ int find_next();                // AH=4Fh: 0 or kNoMoreFiles
 // a new file is created with the name as given.
 FILE* open(const char* name, const char* mode);
 
+// The host path a DOS name stands for: the existing entry whose name differs
+// only in case (the first in name order), else the name as given.
+std::string host_path(const char* name);
+
 }  // namespace pc::dos

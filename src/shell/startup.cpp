@@ -8,6 +8,7 @@
 #include "console/message.h"
 #include "files/files.h"
 #include "help/help.h"
+#include "life/cells.h"
 #include "life/life.h"
 #include "life/snapshot.h"
 #include "pc/clock.h"
@@ -39,6 +40,19 @@ void demonstrate() {
     pc::pace_generation(kDemoPace);
     if (input_pending()) return;
     dolife();
+  }
+}
+
+// The rectangle read from the save file, from the off-screen image into the
+// universe on the screen, cell by cell so that the change flags follow.
+void put_back_loaded(int top, int left, int bottom, int right) {
+  for (int r = top; r <= bottom; ++r) {
+    for (int c = left; c <= right; ++c) {
+      set_lifeseg(lifeimage);
+      int live = getlife(r, c);
+      cga_lifeseg();
+      if (live) putlife(r, c, 1);
+    }
   }
 }
 
@@ -109,7 +123,7 @@ void program_main() {
       old = save_rgn(top, left, bottom, right);
       cga_lifeseg();
       msg("");
-      loaded = old != nullptr;
+      loaded = true;
     }
   }
 
@@ -127,7 +141,13 @@ void program_main() {
   mch();
   clrlife();
   if (loaded) {
-    rest_rgn(old, top, left);
+    if (old) {
+      rest_rgn(old, top, left);
+    } else {
+      // No memory for the undo point: the loaded cells still come back.
+      put_back_loaded(top, left, bottom, right);
+      msg("Undo save FAILED: out of mem");
+    }
     // The magnifier was drawn over the title; show it the loaded universe.
     mag();
   }
@@ -155,21 +175,15 @@ void quit() {
   uint16_t choice = menu_get(quit_menu, "Quit?") & 0xFF;
   if (choice >= 'A' && choice <= 'Z') choice += 'a' - 'A';
 
-  // Saving needs the pattern-file writer; until it writes real files, Save
-  // keeps the program running rather than end it with the universe unsaved.
-  if (choice == 's' && !save_file_supported()) choice = 'n';
-
   if (choice == 's') {
     msg("Quit: Saving...");
-    FILE* f = pc::dos::open(kSaveFile, "w");
-    bool saved = false;
-    if (f) {
-      write_rgn(f, 0, 0, liferows - 1, lifecols - 1);
-      saved = fclose(f) == 0;
-    }
-    if (!saved) {
+    FILE* f = safe_create(kSaveFile);
+    if (f) write_rgn(f, 0, 0, liferows - 1, lifecols - 1);
+    if (!f || safe_commit(f) != 0) {
       // Ending now would lose the universe: stay, as after No.
-      msg("Quit Save FAILED");
+      msg("\a"
+          "Quit Save FAILED"
+          "\a");
       main_putmenu();
       return;
     }

@@ -1,0 +1,108 @@
+// Writing a file so that a failure destroys nothing: the text goes to a
+// temporary file beside it, which is flushed, checked and only then renamed
+// over the old file. A full disk or a file-size limit leaves the old file as
+// it was and the temporary file removed.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "files/files.h"
+#include "pc/dos.h"
+
+namespace brindlex {
+namespace {
+
+struct Pending {
+  FILE* f = nullptr;
+  std::string temp, target;
+};
+
+// One write runs at a time; the few slots are for safety, not for use.
+Pending pending[4];
+
+Pending* slot_of(FILE* f) {
+  for (Pending& p : pending)
+    if (f && p.f == f) return &p;
+  return nullptr;
+}
+
+// The mode a new file gets from open(2): 0666 less the umask; a replaced
+// file keeps its own.
+mode_t new_file_mode(const std::string& target) {
+  struct stat st;
+  if (stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+void drop(Pending& p) {
+  p.f = nullptr;
+  p.temp.clear();
+  p.target.clear();
+}
+
+}  // namespace
+
+FILE* safe_create(const char* name) {
+  // Past a file-size limit the write must fail and be reported, not end the
+  // program with the universe unsaved.
+  std::signal(SIGXFSZ, SIG_IGN);
+
+  Pending* p = nullptr;
+  for (Pending& s : pending)
+    if (!s.f) p = &s;
+  if (!p) return nullptr;
+
+  std::string target = pc::dos::host_path(name);
+  size_t slash = target.rfind('/');
+  std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  // A dot name: the directory search never lists it, so Read cannot offer it.
+  std::string temp = dir + ".brindlex-XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return nullptr;
+  // mkstemp makes the file private; the pattern file gets a new file's mode.
+  fchmod(fd, new_file_mode(target));
+  FILE* f = fdopen(fd, "w");
+  if (!f) {
+    close(fd);
+    unlink(temp.c_str());
+    return nullptr;
+  }
+  p->f = f;
+  p->temp = temp;
+  p->target = target;
+  return f;
+}
+
+int safe_commit(FILE* f) {
+  Pending* p = slot_of(f);
+  if (!p) {
+    if (f) std::fclose(f);
+    return -1;
+  }
+  bool ok = std::fflush(f) == 0 && !std::ferror(f);
+  ok = fsync(fileno(f)) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  ok = ok && std::rename(p->temp.c_str(), p->target.c_str()) == 0;
+  if (!ok) unlink(p->temp.c_str());
+  drop(*p);
+  return ok ? 0 : -1;
+}
+
+void safe_abort(FILE* f) {
+  Pending* p = slot_of(f);
+  if (!p) {
+    if (f) std::fclose(f);
+    return;
+  }
+  std::fclose(f);
+  unlink(p->temp.c_str());
+  drop(*p);
+}
+
+}  // namespace brindlex

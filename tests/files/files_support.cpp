@@ -1,0 +1,100 @@
+#include "files_support.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "host/host.h"
+#include "host/script.h"
+#include "life/heap.h"
+#include "pc/cga.h"
+#include "pc/clock.h"
+#include "pc/mouse.h"
+#include "shell/shell.h"
+
+namespace files_test {
+namespace fs = std::filesystem;
+
+Scratch::Scratch() {
+  previous_ = fs::current_path().string();
+  std::string tmpl = (fs::temp_directory_path() / "brindlex-files-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) std::abort();
+  dir_ = tmpl;
+  fs::current_path(dir_);
+}
+
+Scratch::~Scratch() {
+  std::error_code ec;
+  fs::current_path(previous_, ec);
+  fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(dir_, ec);
+}
+
+std::string slurp(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return "<none>";
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void spit(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+
+bool exists(const std::string& name) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(name, ec));
+}
+
+std::vector<std::string> entries() {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+int run_program(const std::string& script, size_t heap, const std::function<void()>& in_child) {
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<host::ScriptLine> lines;
+    std::string error;
+    if (!host::parse_script(script, "t.script", lines, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      _exit(90);
+    }
+    pc::reset();
+    pc::mouse::install(true);
+    if (heap) brindlex::set_heap_budget(heap);
+    if (in_child) in_child();
+    auto* driver = new host::ScriptHost(std::move(lines), "t.script");
+    driver->start_when(host::keyboard_called);
+    host::install(driver);
+    brindlex::program_main();
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void when(host::QueueHost& q, std::function<bool()> ready, std::function<void()> action) {
+  q.then([&q, ready, action] {
+    if (ready())
+      action();
+    else
+      when(q, ready, action);
+  });
+}
+
+std::string kv_file(const std::string& header, const std::vector<std::string>& rows) {
+  std::string out = header + "\r\n";
+  for (const std::string& r : rows) out += r + "\r\n";
+  return out;
+}
+
+}  // namespace files_test

@@ -1,0 +1,51 @@
+// What the pattern-file tests share: a scratch directory that is the current
+// directory while a test runs, whole files as byte strings, and the program
+// itself started in a child process under an input script.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/shell_fixture.h"
+
+namespace files_test {
+
+// A fresh directory, made current for the test and removed afterwards.
+class Scratch {
+ public:
+  Scratch();
+  ~Scratch();
+  const std::string& path() const { return dir_; }
+
+ private:
+  std::string dir_, previous_;
+};
+
+std::string slurp(const std::string& name);  // the file's bytes; "<none>" if it cannot be read
+void spit(const std::string& name, const std::string& bytes);
+bool exists(const std::string& name);
+std::vector<std::string> entries();  // the current directory's names, sorted
+
+// Runs the whole program (start-up, main loop) in a child process with the
+// input script `script` and the given heap budget (0: the default), after
+// in_child (when given) has run there; the child's exit status, or -1 when it
+// did not end normally.
+int run_program(const std::string& script, size_t heap = 0,
+                const std::function<void()>& in_child = nullptr);
+
+// A pattern file written by hand: header, then the rows' lines with CR LF.
+std::string kv_file(const std::string& header, const std::vector<std::string>& rows);
+
+// Queues an action that runs at the first poll at which ready() holds; it
+// must be the last action queued.
+void when(host::QueueHost& q, std::function<bool()> ready, std::function<void()> action);
+
+// The command level with a scratch directory.
+class FilesTest : public brindlex::testing::ShellTest {
+ protected:
+  Scratch scratch;
+};
+
+}  // namespace files_test

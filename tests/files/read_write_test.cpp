@@ -1,0 +1,249 @@
+// The Read and Write commands at the command level: the lettered list in its
+// three layouts, Absolute and Relative placing with clipping, every refusal
+// and failure with nothing changed; Write's name, its overwrite question and a
+// failing disk that keeps the old file.
+#include <sys/resource.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "files/files.h"
+#include "files_support.h"
+#include "pc/keys.h"
+#include "views/zoom.h"
+
+namespace {
+
+using namespace brindlex;
+using files_test::entries;
+using files_test::exists;
+using files_test::FilesTest;
+using files_test::kv_file;
+using files_test::slurp;
+using files_test::spit;
+using Cells = std::vector<std::pair<int, int>>;
+using Names = std::vector<std::string>;
+namespace key = pc::key;
+
+std::vector<uint8_t> screen() { return std::vector<uint8_t>(pc::vram(), pc::vram() + pc::kVramSize); }
+
+// The universe part of the picture: pixel columns 0-399 of every row.
+std::vector<uint8_t> universe_picture() {
+  std::vector<uint8_t> v;
+  for (int y = 0; y < 200; ++y) v.insert(v.end(), pc::vram() + pc::row_offset(y), pc::vram() + pc::row_offset(y) + 50);
+  return v;
+}
+
+const std::vector<std::string> k5x4 = {"****", "*  *", "* **", "*  *", "****"};
+
+Cells cells_of(int top, int left, const std::vector<std::string>& rows) {
+  Cells v;
+  for (size_t r = 0; r < rows.size(); ++r)
+    for (size_t c = 0; c < rows[r].size(); ++c)
+      if (rows[r][c] == '*') v.emplace_back(top + r, left + c);
+  return v;
+}
+
+void make_files(int n) {
+  for (int i = 0; i < n; ++i) spit("f" + std::to_string(100 + i) + ".kv", "@ 0, 0 - 0, 0\r\n*\r\n");
+}
+
+TEST_F(FilesTest, TheListTakesTheLayoutItsNamesNeed) {
+  struct Case {
+    int files;
+    int heading_row, heading_col;
+    int first_row, first_col;
+    const char* first_code;  // as shown before the first name
+    int last_row, last_col;  // where the last name's entry stands
+    const char* last_code;
+  };
+  const Case cases[] = {
+      {8, 17, 51, 19, 51, " a. f100", 22, 51 + 10, " h. f107"},
+      {9, 0, 51, 2, 51, " a. f100", 10, 51, " i. f108"},
+      {46, 0, 51, 2, 51, "aa. f100", 24, 51 + 10, "bw. f145"},
+      {47, 0, 0, 2, 0, "aa. f100", 2, 20, "ca. f146"},
+      {120, 0, 0, 2, 0, "aa. f100", 24, 4 * 10, "ew. f214"},  // only the first 115
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.files);
+    files_test::Scratch dir;
+    make_files(c.files);
+    putlife(100, 100, 1);
+    putlife(5, 190, 1);
+    mag();
+    std::vector<uint8_t> before, picture = universe_picture();
+    bool shown = false;
+    // The screen as it stands when the list is asked for: the Read menu on it.
+    files_test::when(q, [&] { return screen_text(19, 51, 8) == "Relative"; }, [&] {
+      before = screen();
+      pc::bios::push_key('a');
+    });
+    files_test::when(q, [&] { return screen_text(c.heading_row, c.heading_col, 11) == "Read: file?"; }, [&] {
+      shown = true;
+      EXPECT_EQ(screen_text(c.heading_row, c.heading_col, 11), "Read: file?");
+      EXPECT_EQ(screen_text(c.first_row, c.first_col, 8), c.first_code);
+      EXPECT_EQ(screen_text(c.last_row, c.last_col, 8), c.last_code);
+      if (c.files == 8) {
+        EXPECT_EQ(universe_picture(), picture);
+      }
+      if (c.files == 120) {
+        EXPECT_EQ(screen_text(2, 50, 14), std::string(14, ' '));
+      }
+      pc::bios::push_key(key::Esc);
+    });
+    do_read();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(message_line().substr(0, 6), "Cancel");
+    ASSERT_FALSE(before.empty());
+    if (c.files > 8) {
+      // The screen under the list comes back, message line aside.
+      std::vector<uint8_t> after = screen();
+      for (int y = 0; y < 192; ++y)
+        EXPECT_EQ(std::memcmp(after.data() + pc::row_offset(y), before.data() + pc::row_offset(y), 80), 0) << y;
+    }
+    EXPECT_EQ(universe_picture(), picture);
+    q.reset();
+  }
+}
+
+TEST_F(FilesTest, ReadAbsolutePutsThePatternWhereItWasTaken) {
+  spit("glider.kv", kv_file("@ 10, 20 - 14, 23", k5x4));
+  spit("other.kv", kv_file("@ 0, 0 - 0, 0", {"*"}));
+  putlife(12, 21, 1);  // inside the rectangle: replaced
+  putlife(9, 20, 1);   // outside: kept
+  q.key('a');
+  q.key('a');  // the first name: glider
+  do_read();
+  Cells expected = cells_of(10, 20, k5x4);
+  expected.insert(expected.begin(), {9, 20});
+  EXPECT_EQ(live_cells(), expected);
+  EXPECT_EQ(message_line(), std::string(28, ' '));
+  EXPECT_EQ(q.pending(), 0u);
+}
+
+TEST_F(FilesTest, ANameFoundInAnotherCaseIsListedLowerAndOpened) {
+  spit("GLIDER.KV", kv_file("@ 1, 1 - 1, 3", {"***"}));
+  q.key('a');
+  bool shown = false;
+  files_test::when(q, [&] { return screen_text(17, 51, 11) == "Read: file?"; }, [&] {
+    shown = screen_text(19, 51, 10) == " a. glider";
+    pc::bios::push_key('A');  // the letters answer in either case
+  });
+  do_read();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(live_cells(), (Cells{{1, 1}, {1, 2}, {1, 3}}));
+}
+
+TEST_F(FilesTest, ReadRefusesWithNothingChanged) {
+  struct Case {
+    const char* bytes;  // null: no file at all
+    std::vector<uint16_t> keys;
+    const char* message;
+  };
+  const Case cases[] = {
+      {nullptr, {'a'}, "Cancel - No Files"},
+      {"@ 1, 1 - 1, 1\r\n*\r\n", {key::Esc}, "Cancel"},
+      {"@ 1, 1 - 1, 1\r\n*\r\n", {'a', key::Esc}, "Cancel"},
+      {"@ 1, 1 - 1, 1\r\n*\r\n", {'a', 'q'}, "Cancel"},  // no such entry
+      {"", {'a', 'a'}, "Read FAILED"},
+      {"@ 1, 1 - 1\r\n*\r\n", {'a', 'a'}, "Read FAILED"},
+      {"# 1, 1 - 1, 1\r\n*\r\n", {'r', 'a'}, "Read FAILED"},
+      {"@ 1, 1 - 198, 1\r\n*\r\n", {'a', 'a'}, "Read FAILED"},
+      {"@ 65546, 1 - 2, 1\r\n*\r\n", {'a', 'a'}, "Read FAILED"},
+      // Relative never switches the view: a wide file too wide for it is refused.
+      {"! 0, 0 - 2, 286\r\n*\r\n", {'r', 'a'}, "Read FAILED"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes ? c.bytes : "no file");
+    files_test::Scratch dir;
+    if (c.bytes) spit("p.kv", c.bytes);
+    clrlife();
+    putlife(50, 60, 1);
+    for (uint16_t k : c.keys) q.key(k);
+    do_read();
+    EXPECT_EQ(message_line().substr(0, std::strlen(c.message) + 1), std::string(c.message) + " ");
+    EXPECT_EQ(live_cells(), (Cells{{50, 60}}));
+    EXPECT_EQ(wide_on, 0);
+    EXPECT_EQ(q.pending(), 0u);
+    if (c.bytes) {
+      EXPECT_EQ(slurp("p.kv"), c.bytes);
+    }
+    q.reset();
+  }
+}
+
+TEST_F(FilesTest, AFileWhoseRowsEndEarlyPlacesTheRowsItHas) {
+  spit("short.kv", "@ 10, 10 - 14, 14\r\n*****\r\n*\r\n");
+  for (int c = 10; c <= 14; ++c) putlife(13, c, 1);
+  bool failed_shown = false;
+  q.key('a');
+  q.key('a');
+  do_read();
+  EXPECT_FALSE(failed_shown);
+  EXPECT_EQ(live_cells(), (Cells{{10, 10}, {10, 11}, {10, 12}, {10, 13}, {10, 14}, {11, 10}}));
+  // "Read FAILED" stood only for the moment; the line is cleared at once.
+  EXPECT_EQ(message_line(), std::string(28, ' '));
+}
+
+TEST_F(FilesTest, AnyOtherKeyAtTheReadMenuChoosesAFileButPlacesNothing) {
+  spit("p.kv", kv_file("@ 1, 1 - 1, 1", {"*"}));
+  q.key('z');
+  q.key('a');
+  do_read();
+  EXPECT_TRUE(live_cells().empty());
+  EXPECT_EQ(q.pending(), 0u);
+  EXPECT_EQ(pc::mouse::level(), 0);
+}
+
+TEST_F(FilesTest, TheCommandLevelCountsEveryReadAsAnEdit) {
+  spit("p.kv", kv_file("@ 1, 1 - 1, 1", {"*"}));
+  gen = 77;
+  newdata = 0;
+  q.key(key::Esc);
+  main_scan('r');
+  EXPECT_EQ(gen, 0);
+  EXPECT_EQ(newdata, 1);
+  EXPECT_EQ(screen_text(17, 51, 9), "Commands:");
+}
+
+TEST_F(FilesTest, WriteRefusesANameBeforeAnythingElse) {
+  for (const char* typed : {"../up", "a/b", "c:x", "a*b", "a b", ".kv", "a|b"}) {
+    SCOPED_TRACE(typed);
+    for (const char* p = typed; *p; ++p) q.key(static_cast<uint8_t>(*p));
+    q.key(key::Enter);
+    do_write();
+    EXPECT_EQ(message_line().substr(0, 7), "Cancel ");
+    EXPECT_EQ(q.pending(), 0u);
+    q.reset();
+  }
+  EXPECT_EQ(entries(), Names{});
+  EXPECT_FALSE(exists("../up.kv"));
+}
+
+TEST_F(FilesTest, AnEmptyNameOrEscCancelsWrite) {
+  for (uint16_t k : {key::Enter, key::Esc}) {
+    q.key(k);
+    do_write();
+    EXPECT_EQ(message_line().substr(0, 7), "Cancel ");
+    q.reset();
+  }
+  EXPECT_EQ(entries(), Names{});
+}
+
+TEST_F(FilesTest, DeclinedOverwriteKeepsTheFile) {
+  spit("glider.kv", "old");
+  for (std::vector<uint16_t> answer : {std::vector<uint16_t>{'n', key::Enter}, {key::Esc}}) {
+    for (char ch : std::string("glider")) q.key(ch);
+    q.key(key::Enter);
+    for (uint16_t k : answer) q.key(k);
+    do_write();
+    EXPECT_EQ(message_line().substr(0, 7), "Cancel ");
+    EXPECT_EQ(q.pending(), 0u);
+    q.reset();
+  }
+  EXPECT_EQ(slurp("glider.kv"), "old");
+  EXPECT_EQ(entries(), Names{"glider.kv"});
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The writer that never destroys the file it replaces: a good write renames
+// its temporary file over the old one; a file-size limit, a file that cannot
+// be created or an abort leave the old file byte for byte and no litter.
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/files.h"
+#include "files_support.h"
+
+namespace {
+
+using namespace brindlex;
+using files_test::entries;
+using files_test::exists;
+using files_test::FilesTest;
+using files_test::slurp;
+using files_test::spit;
+
+using Names = std::vector<std::string>;
+
+// Lowers the soft file-size limit for the lifetime of the object.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit lower = saved_;
+    lower.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+ private:
+  rlimit saved_;
+};
+
+const std::string kOld = "@ 0, 0 - 0, 0\r\n*\r\n";
+
+TEST_F(FilesTest, ACommittedWriteReplacesTheOldFile) {
+  spit("glider.kv", kOld);
+  FILE* f = safe_create("glider.kv");
+  ASSERT_NE(f, nullptr);
+  std::fputs("new text\r\n", f);
+  EXPECT_EQ(slurp("glider.kv"), kOld);  // untouched until the commit
+  EXPECT_EQ(safe_commit(f), 0);
+  EXPECT_EQ(slurp("glider.kv"), "new text\r\n");
+  EXPECT_EQ(entries(), Names{"glider.kv"});
+}
+
+TEST_F(FilesTest, ANewFileGetsTheUsualModeAndAReplacedOneKeepsItsOwn) {
+  mode_t mask = umask(022);
+  FILE* f = safe_create("new.kv");
+  ASSERT_EQ(safe_commit(f), 0);
+  struct stat st;
+  ASSERT_EQ(stat("new.kv", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+
+  chmod("new.kv", 0640);
+  f = safe_create("new.kv");
+  ASSERT_EQ(safe_commit(f), 0);
+  ASSERT_EQ(stat("new.kv", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  umask(mask);
+}
+
+TEST_F(FilesTest, TheFileReplacedIsTheOneWhoseNameDiffersOnlyInCase) {
+  spit("GLIDER.KV", kOld);
+  FILE* f = safe_create("glider.kv");
+  std::fputs("new\r\n", f);
+  ASSERT_EQ(safe_commit(f), 0);
+  EXPECT_EQ(entries(), Names{"GLIDER.KV"});
+  EXPECT_EQ(slurp("GLIDER.KV"), "new\r\n");
+}
+
+TEST_F(FilesTest, AWritePastTheFileSizeLimitFailsAndKeepsTheOldFile) {
+  spit("brindlex.sav", kOld);
+  for (int i = 0; i < 3000; ++i) putlife(i % 198, (i * 7) % 199, 1);
+  {
+    FileSizeLimit limit(4096);
+    FILE* f = safe_create("brindlex.sav");
+    ASSERT_NE(f, nullptr);
+    write_rgn(f, 0, 0, liferows - 1, lifecols - 1);
+    EXPECT_EQ(safe_commit(f), -1);
+  }
+  EXPECT_EQ(slurp("brindlex.sav"), kOld);
+  EXPECT_EQ(entries(), Names{"brindlex.sav"});
+}
+
+TEST_F(FilesTest, AFileThatCannotBeCreatedIsAFailureWithoutLitter) {
+  EXPECT_EQ(safe_create("no/such/dir/x.kv"), nullptr);
+  mkdir("sub", 0755);
+  spit("sub/x.kv", kOld);
+  // A directory standing where the file would go: the rename fails.
+  mkdir("sub/d.kv", 0755);
+  FILE* f = safe_create("sub/d.kv");
+  ASSERT_NE(f, nullptr);
+  std::fputs("text", f);
+  EXPECT_EQ(safe_commit(f), -1);
+  EXPECT_TRUE(std::filesystem::is_directory("sub/d.kv"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("sub"), {}), 2);
+}
+
+TEST_F(FilesTest, AnAbortedWriteLeavesEverythingAsItWas) {
+  spit("glider.kv", kOld);
+  FILE* f = safe_create("glider.kv");
+  std::fputs("half", f);
+  safe_abort(f);
+  EXPECT_EQ(slurp("glider.kv"), kOld);
+  EXPECT_EQ(entries(), Names{"glider.kv"});
+}
+
+TEST_F(FilesTest, AReadOnlyDirectoryRefusesTheTemporaryFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+  mkdir("ro", 0755);
+  spit("ro/glider.kv", kOld);
+  chmod("ro", 0555);
+  EXPECT_EQ(safe_create("ro/glider.kv"), nullptr);
+  chmod("ro", 0755);
+  EXPECT_EQ(slurp("ro/glider.kv"), kOld);
+}
+
+}  // namespace
