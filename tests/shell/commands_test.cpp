@@ -234,10 +234,10 @@ TEST_F(ShellTest, ThePointerIsShownAgainAfterEveryCommand) {
     uint16_t more = 0;  // the key that ends a selection the answer opens
   };
   const Case cases[] = {
-      {'s', 0},    {kEnter, 0}, {'u', 0},         {kIns, 0},   {kDel, 0},  {kRight, 0},
-      {0x4700, 0}, {0x7700, 0}, {'a', 'c', kEsc}, {'a', kEsc}, {'p', 'a'}, {'p', 'r', kEsc},
-      {'x', 'p'},  {'x', 'c'},  {'x', 'x'},       {'x', 's'},  {'q', 'n'}, {kEsc, 'n'},
-      {'z', 0},    {'w', 0},    {'r', 0},         {'h', 0},    {'t', 'q'}, {'b', 0},
+      {'s', 0},    {kEnter, 0}, {'u', 0},         {kIns, 0},   {kDel, 0},   {kRight, 0},
+      {0x4700, 0}, {0x7700, 0}, {'a', 'c', kEsc}, {'a', kEsc}, {'p', 'a'},  {'p', 'r', kEsc},
+      {'x', 'p'},  {'x', 'c'},  {'x', 'x'},       {'x', 's'},  {'q', 'n'},  {kEsc, 'n'},
+      {'z', 0},    {'w', kEsc}, {'r', kEsc},      {'h', 0},    {'t', 'q'},  {'b', 0},
   };
   for (const Case& c : cases) {
     if (c.answer) q.key(c.answer);
