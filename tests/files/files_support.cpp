@@ -1,5 +1,6 @@
 #include "files_support.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,11 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 
 #include "host/host.h"
 #include "host/script.h"
 #include "life/heap.h"
+#include "pc/bios.h"
 #include "pc/cga.h"
 #include "pc/clock.h"
 #include "pc/mouse.h"
@@ -89,6 +92,31 @@ void when(host::QueueHost& q, std::function<bool()> ready, std::function<void()>
     else
       when(q, ready, action);
   });
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes) {
+  rlimit lim;
+  getrlimit(RLIMIT_FSIZE, &lim);
+  saved_ = lim.rlim_cur;
+  lim.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &lim);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  rlimit lim;
+  getrlimit(RLIMIT_FSIZE, &lim);
+  lim.rlim_cur = saved_;
+  setrlimit(RLIMIT_FSIZE, &lim);
+}
+
+void feed(host::QueueHost& q, std::vector<uint16_t> keys) {
+  auto next = std::make_shared<size_t>(0);
+  auto step = std::make_shared<std::function<void()>>();
+  *step = [&q, keys, next, step] {
+    if (pc::bios::queued_keys() == 0 && *next < keys.size()) pc::bios::push_key(keys[(*next)++]);
+    if (*next < keys.size()) q.then(*step);
+  };
+  q.then(*step);
 }
 
 std::string kv_file(const std::string& header, const std::vector<std::string>& rows) {

@@ -42,6 +42,20 @@ std::string kv_file(const std::string& header, const std::vector<std::string>& r
 // must be the last action queued.
 void when(host::QueueHost& q, std::function<bool()> ready, std::function<void()> action);
 
+// Lowers the soft file-size limit (RLIMIT_FSIZE) for the object's lifetime.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(unsigned long bytes);
+  ~FileSizeLimit();
+
+ private:
+  unsigned long saved_;
+};
+
+// Types keys one at a time, each when the firmware's buffer is empty, so that
+// none is lost however often the program polls; it must be the last action.
+void feed(host::QueueHost& q, std::vector<uint16_t> keys);
+
 // The command level with a scratch directory.
 class FilesTest : public brindlex::testing::ShellTest {
  protected:

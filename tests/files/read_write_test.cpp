@@ -4,7 +4,10 @@
 // failing disk that keeps the old file.
 #include <sys/resource.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -244,6 +247,173 @@ TEST_F(FilesTest, DeclinedOverwriteKeepsTheFile) {
   }
   EXPECT_EQ(slurp("glider.kv"), "old");
   EXPECT_EQ(entries(), Names{"glider.kv"});
+}
+
+}  // namespace
+
+namespace {
+
+using Keys = std::vector<uint16_t>;
+
+// The keys of a region marked with the keyboard: Ins at the cursor, the
+// arrows to the other corner, Ins.
+Keys region_keys(int down, int right) {
+  Keys k{key::Insert};
+  k.insert(k.end(), down, key::Down);
+  k.insert(k.end(), right, key::Right);
+  k.push_back(key::Insert);
+  return k;
+}
+
+// A typed answer and Enter.
+Keys text_keys(const std::string& text) {
+  Keys k(text.begin(), text.end());
+  k.push_back(key::Enter);
+  return k;
+}
+
+Keys operator+(Keys a, const Keys& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_F(FilesTest, WriteStoresTheMarkedRectangleUnderTheCompletedName) {
+  for (auto [r, c] : Cells{{10, 21}, {11, 22}, {12, 20}, {12, 21}, {12, 22}}) putlife(r, c, 1);
+  struct Case {
+    const char* typed;
+    const char* file;
+  };
+  for (Case c : {Case{"glider.txt", "glider.kv"}, Case{"abcdefghij", "abcdefgh.kv"}}) {
+    curs_row = 10;
+    curs_col = 20;
+    files_test::feed(q, text_keys(c.typed) + region_keys(2, 3));
+    do_write();
+    EXPECT_EQ(q.pending(), 0u);
+    EXPECT_EQ(slurp(c.file), "@ 10, 20 - 12, 23\r\n *  \r\n  * \r\n*** \r\n");
+    EXPECT_EQ(message_line(), std::string(28, ' '));
+    q.reset();
+  }
+  EXPECT_EQ(entries(), (Names{"abcdefgh.kv", "glider.kv"}));
+  EXPECT_EQ(gen, 0);
+  EXPECT_EQ(wide_on, 0);
+}
+
+TEST_F(FilesTest, TheNextWriteOffersTheLastNameAndAsksBeforeOverwriting) {
+  curs_row = 30;
+  curs_col = 40;
+  putlife(30, 40, 1);
+  files_test::feed(q, text_keys("abcdefghij") + region_keys(0, 0));
+  do_write();
+  ASSERT_EQ(slurp("abcdefgh.kv"), "@ 30, 40 - 30, 40\r\n*\r\n");
+
+  putlife(30, 40, 0);
+  bool offered = false, asked = false;
+  files_test::when(q, [&] { return message_line().rfind("Write: file? [abcdefgh.kv] ", 0) == 0; }, [&] {
+    offered = true;
+    pc::bios::push_key(key::Enter);
+    files_test::when(q, [&] { return message_line().rfind("File exists, Overwrite? [y] ", 0) == 0; }, [&] {
+      asked = true;
+      for (uint16_t k : {key::Enter, key::Insert, key::Insert}) pc::bios::push_key(k);  // y, then 1 x 1
+    });
+  });
+  do_write();
+  EXPECT_TRUE(offered);
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(slurp("abcdefgh.kv"), "@ 30, 40 - 30, 40\r\n\r\n");
+}
+
+TEST_F(FilesTest, ACancelledRegionLeavesTheOldFile) {
+  spit("glider.kv", "old");
+  files_test::feed(q, text_keys("glider") + text_keys("y") + Keys{key::Esc});
+  do_write();
+  EXPECT_EQ(message_line().substr(0, 7), "Cancel ");
+  EXPECT_EQ(slurp("glider.kv"), "old");
+  EXPECT_EQ(entries(), Names{"glider.kv"});
+}
+
+TEST_F(FilesTest, AFailingWriteSaysSoAndKeepsTheOldFile) {
+  spit("big.kv", "old");
+  for (int r = 0; r < 198; ++r)
+    for (int c = 0; c < 199; ++c) putlife(r, c, 1);
+  curs_row = 0;
+  curs_col = 0;
+  files_test::feed(q, text_keys("big") + Keys{key::Enter} + region_keys(30, 30));
+  {
+    files_test::FileSizeLimit limit(256);
+    do_write();
+  }
+  EXPECT_EQ(q.pending(), 0u);
+  EXPECT_EQ(message_line().substr(0, 13), "Write FAILED ");
+  EXPECT_EQ(slurp("big.kv"), "old");
+  EXPECT_EQ(entries(), Names{"big.kv"});
+}
+
+TEST_F(FilesTest, ReadRelativeCentresThePatternOnTheChosenCell) {
+  spit("box.kv", kv_file("@ 10, 20 - 14, 23", k5x4));
+  struct Case {
+    int row, col;
+    Cells expected;
+  };
+  Cells clipped;
+  for (auto [r, c] : cells_of(-2, -1, k5x4))
+    if (r >= 0 && c >= 0) clipped.emplace_back(r, c);
+  Cells bottom_right;
+  for (auto [r, c] : cells_of(195, 197, k5x4))
+    if (r < 198 && c < 199) bottom_right.emplace_back(r, c);
+  const Case cases[] = {
+      {50, 60, cells_of(48, 59, k5x4)},  // rows 48-52, columns 59-62
+      {0, 0, clipped},
+      {197, 198, bottom_right},
+  };
+  for (const Case& c : cases) {
+    clrlife();
+    curs_row = c.row;
+    curs_col = c.col;
+    q.key('r');
+    q.key('a');
+    q.key(key::Insert);
+    do_read();
+    EXPECT_EQ(live_cells(), c.expected) << c.row << "," << c.col;
+    EXPECT_EQ(q.pending(), 0u);
+    q.reset();
+  }
+}
+
+TEST_F(FilesTest, ReadRelativeOfAWideFileThatFitsKeepsTheNormalView) {
+  spit("wide.kv", kv_file("! 0, 150 - 0, 198", {"*"}));
+  curs_row = 5;
+  curs_col = 100;
+  q.key('r');
+  q.key('a');
+  q.key(key::Insert);
+  do_read();
+  EXPECT_EQ(live_cells(), (Cells{{5, 100 - 48 / 2}}));
+  EXPECT_EQ(wide_on, 0);
+}
+
+TEST_F(FilesTest, ACancelledPointLeavesTheUniverse) {
+  spit("box.kv", kv_file("@ 10, 20 - 14, 23", k5x4));
+  putlife(1, 1, 1);
+  q.key('r');
+  q.key('a');
+  q.key(key::Esc);
+  do_read();
+  EXPECT_EQ(message_line().substr(0, 7), "Cancel ");
+  EXPECT_EQ(live_cells(), (Cells{{1, 1}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FilesTest, AFileThatCannotTakeThePlaceOfTheOldIsAFailureNotACancel) {
+  mkdir("dir.kv", 0755);
+  putlife(100, 100, 1);
+  files_test::feed(q, text_keys("dir") + text_keys("y") + region_keys(1, 1));
+  do_write();
+  EXPECT_EQ(message_line().substr(0, 13), "Write FAILED ");
+  EXPECT_TRUE(std::filesystem::is_directory("dir.kv"));
+  EXPECT_EQ(entries(), Names{"dir.kv"});
 }
 
 }  // namespace

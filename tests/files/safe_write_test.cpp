@@ -25,20 +25,7 @@ using files_test::spit;
 
 using Names = std::vector<std::string>;
 
-// Lowers the soft file-size limit for the lifetime of the object.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit lower = saved_;
-    lower.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lower);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
- private:
-  rlimit saved_;
-};
+using files_test::FileSizeLimit;
 
 const std::string kOld = "@ 0, 0 - 0, 0\r\n*\r\n";
 

@@ -151,12 +151,7 @@ TEST(SaveFile, AFailingQuitSaveKeepsTheOldFileAndTheProgramRunning) {
   // while the screen's text dump fits.
   std::string old = kv_file("@ 0, 0 - 197, 198", std::vector<std::string>(198, std::string(199, '*')));
   spit("brindlex.sav", old);
-  int status = run_program("typeahead Del\nkey Esc s\ntext failed.txt\nkey q y\n", 0, [] {
-    rlimit lim;
-    getrlimit(RLIMIT_FSIZE, &lim);
-    lim.rlim_cur = 8192;
-    setrlimit(RLIMIT_FSIZE, &lim);
-  });
+  int status = run_program("typeahead Del\nkey Esc s\ntext failed.txt\nkey q y\n", 0, [] { new files_test::FileSizeLimit(8192); });  // for the child's whole life
   EXPECT_EQ(status, 0);
   std::string text = slurp("failed.txt");
   EXPECT_NE(text.find("Quit Save FAILED"), std::string::npos) << text;
