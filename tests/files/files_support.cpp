@@ -109,14 +109,24 @@ FileSizeLimit::~FileSizeLimit() {
   setrlimit(RLIMIT_FSIZE, &lim);
 }
 
+namespace {
+
+struct Feeder {
+  host::QueueHost* q;
+  std::vector<uint16_t> keys;
+  size_t next = 0;
+};
+
+void feed_step(const std::shared_ptr<Feeder>& f) {
+  if (pc::bios::queued_keys() == 0 && f->next < f->keys.size()) pc::bios::push_key(f->keys[f->next++]);
+  if (f->next < f->keys.size()) f->q->then([f] { feed_step(f); });
+}
+
+}  // namespace
+
 void feed(host::QueueHost& q, std::vector<uint16_t> keys) {
-  auto next = std::make_shared<size_t>(0);
-  auto step = std::make_shared<std::function<void()>>();
-  *step = [&q, keys, next, step] {
-    if (pc::bios::queued_keys() == 0 && *next < keys.size()) pc::bios::push_key(keys[(*next)++]);
-    if (*next < keys.size()) q.then(*step);
-  };
-  q.then(*step);
+  auto f = std::make_shared<Feeder>(Feeder{&q, std::move(keys)});
+  q.then([f] { feed_step(f); });
 }
 
 std::string kv_file(const std::string& header, const std::vector<std::string>& rows) {

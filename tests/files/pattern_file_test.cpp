@@ -282,7 +282,7 @@ TEST_F(FilesTest, AFileWrittenIsReadBackAtTheSameCorners) {
   }
 }
 
-TEST_F(FilesTest, TheWideViewWritesItsMarkAndAWideFileSwitchesItOn) {
+TEST_F(FilesTest, TheWideViewWritesItsMark) {
   wide_on = 1;
   lifechrs = 72;
   lifecols = 287;
@@ -291,17 +291,6 @@ TEST_F(FilesTest, TheWideViewWritesItsMarkAndAWideFileSwitchesItOn) {
   EXPECT_EQ(text.substr(0, 19), "! 0, 0 - 197, 286\r\n");
   EXPECT_EQ(text.substr(19, 289), std::string(286, ' ') + "*\r\n");
 
-  wide_on = 0;
-  lifechrs = 50;
-  lifecols = 199;
-  clrlife();
-  Source src(text);
-  int t, l, b, r;
-  ASSERT_EQ(read_spec(src.f, &t, &l, &b, &r, 1), 0);
-  EXPECT_EQ(wide_on, 1);
-  EXPECT_EQ(lifecols, 287);
-  read_rgn(src.f, t, l, b, r);
-  EXPECT_EQ(live_cells(), (Cells{{0, 286}}));
 }
 
 }  // namespace

@@ -48,6 +48,14 @@ Cells cells_of(int top, int left, const std::vector<std::string>& rows) {
   return v;
 }
 
+// The cursor at a cell, with the window moved so that it stands inside it.
+void place_cursor(int row, int col) {
+  movemag(row - magrows / 2, col - magcols / 2);
+  curs_row = static_cast<int16_t>(row);
+  curs_col = static_cast<int16_t>(col);
+  mag();
+}
+
 void make_files(int n) {
   for (int i = 0; i < n; ++i) spit("f" + std::to_string(100 + i) + ".kv", "@ 0, 0 - 0, 0\r\n*\r\n");
 }
@@ -284,8 +292,7 @@ TEST_F(FilesTest, WriteStoresTheMarkedRectangleUnderTheCompletedName) {
     const char* file;
   };
   for (Case c : {Case{"glider.txt", "glider.kv"}, Case{"abcdefghij", "abcdefgh.kv"}}) {
-    curs_row = 10;
-    curs_col = 20;
+    place_cursor(10, 20);
     files_test::feed(q, text_keys(c.typed) + region_keys(2, 3));
     do_write();
     EXPECT_EQ(q.pending(), 0u);
@@ -299,8 +306,7 @@ TEST_F(FilesTest, WriteStoresTheMarkedRectangleUnderTheCompletedName) {
 }
 
 TEST_F(FilesTest, TheNextWriteOffersTheLastNameAndAsksBeforeOverwriting) {
-  curs_row = 30;
-  curs_col = 40;
+  place_cursor(30, 40);
   putlife(30, 40, 1);
   files_test::feed(q, text_keys("abcdefghij") + region_keys(0, 0));
   do_write();
@@ -335,8 +341,7 @@ TEST_F(FilesTest, AFailingWriteSaysSoAndKeepsTheOldFile) {
   spit("big.kv", "old");
   for (int r = 0; r < 198; ++r)
     for (int c = 0; c < 199; ++c) putlife(r, c, 1);
-  curs_row = 0;
-  curs_col = 0;
+  place_cursor(0, 0);
   files_test::feed(q, text_keys("big") + Keys{key::Enter} + region_keys(30, 30));
   {
     files_test::FileSizeLimit limit(256);
@@ -367,8 +372,7 @@ TEST_F(FilesTest, ReadRelativeCentresThePatternOnTheChosenCell) {
   };
   for (const Case& c : cases) {
     clrlife();
-    curs_row = c.row;
-    curs_col = c.col;
+    place_cursor(c.row, c.col);
     q.key('r');
     q.key('a');
     q.key(key::Insert);
@@ -381,8 +385,7 @@ TEST_F(FilesTest, ReadRelativeCentresThePatternOnTheChosenCell) {
 
 TEST_F(FilesTest, ReadRelativeOfAWideFileThatFitsKeepsTheNormalView) {
   spit("wide.kv", kv_file("! 0, 150 - 0, 198", {"*"}));
-  curs_row = 5;
-  curs_col = 100;
+  place_cursor(5, 100);
   q.key('r');
   q.key('a');
   q.key(key::Insert);
