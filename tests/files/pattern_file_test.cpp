@@ -282,15 +282,22 @@ TEST_F(FilesTest, AFileWrittenIsReadBackAtTheSameCorners) {
   }
 }
 
-TEST_F(FilesTest, TheWideViewWritesItsMark) {
-  wide_on = 1;
-  lifechrs = 72;
-  lifecols = 287;
+TEST_F(FilesTest, TheWideViewWritesItsMarkAndAWideFileSwitchesItOn) {
+  wide(1);
   putlife(0, 286, 1);
   std::string text = written(0, 0, liferows - 1, lifecols - 1);
   EXPECT_EQ(text.substr(0, 19), "! 0, 0 - 197, 286\r\n");
   EXPECT_EQ(text.substr(19, 289), std::string(286, ' ') + "*\r\n");
 
+  wide(0);
+  ASSERT_EQ(lifecols, 199);
+  Source src(text);
+  int t, l, b, r;
+  ASSERT_EQ(read_spec(src.f, &t, &l, &b, &r, 1), 0);
+  EXPECT_EQ(wide_on, 1);
+  EXPECT_EQ(lifecols, 287);
+  read_rgn(src.f, t, l, b, r);
+  EXPECT_EQ(live_cells(), (Cells{{0, 286}}));
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ TEST(SaveFile, QuitSaveKeepsTheUniverseForTheNextStart) {
     int cols;
     const char* header;
   };
-  for (const Case& c : {Case{"normal", 199, "@ 0, 0 - 197, 198"}}) {
+  for (const Case& c : {Case{"normal", 199, "@ 0, 0 - 197, 198"},
+                        Case{"wide", 287, "! 0, 0 - 197, 286"}}) {
     SCOPED_TRACE(c.name);
     Scratch dir;
     // A start from a save file in that view, a cell toggled, Quit's Save.
@@ -175,7 +176,7 @@ TEST(SaveFile, SoupsBroughtBackByAStartRunAsThePlainEngineSays) {
     uint16_t chrs, cols;
     char mark;
   };
-  for (Geometry g : {Geometry{"normal", 50, 199, '@'}}) {
+  for (Geometry g : {Geometry{"normal", 50, 199, '@'}, Geometry{"wide", 72, 287, '!'}}) {
     for (unsigned seed : {1u, 2u}) {
       SCOPED_TRACE(std::string(g.name) + " seed " + std::to_string(seed));
       Scratch dir;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Quit's Save keeps the universe in brindlex.sav; the next start lets the
-# title live, clears it and brings the saved glider back.
+# title live, clears it and brings the saved glider back, normal and wide.
 source "$(dirname "$0")/scenario.bash" "$1"
 cat > draw.script <<'SCRIPT'
 frames 600
@@ -35,4 +35,19 @@ cmp -s drawn.txt undone.txt || fail "Undo did not go back to the loaded universe
 [ "$(field restored.json old)" = true ] || fail "no undo point after loading"
 grep -q 'Brindlex' restored.txt && fail "the title is still on the screen"
 
+# Xpand, a cell in the wide columns, Quit Save: the next start is wide.
+cat > wide.script <<'SCRIPT'
+frames 600
+key x x
+key CtrlEnd Ins
+cells wide-drawn.txt
+key q s
+SCRIPT
+"$bin" --headless --script wide.script || fail "exit status $? after the wide Quit Save"
+[ "$(head -c 19 brindlex.sav)" = $'! 0, 0 - 197, 286\r' ] || fail "wide header: $(head -1 brindlex.sav)"
+printf 'frames 600\nscreen wide-restored.png\ncells wide-restored.txt\nstate wide.json\n' > w2.script
+"$bin" --headless --script w2.script || fail "exit status $? at the wide start"
+cmp -s wide-drawn.txt wide-restored.txt || fail "the wide universe did not come back"
+[ "$(field wide.json wide_on)" = true ] || fail "the new start is not wide"
+[ "$(field wide.json lifecols)" = 287 ] || fail "lifecols $(field wide.json lifecols)"
 echo "save file scenario passed"
