@@ -22,21 +22,22 @@ inline uint8_t cells_between(int lo, int hi) {
   return m;
 }
 
-// The 32 cells of eight image bytes (bits 6, 4, 2, 0 of each), the first in
-// bit 31: the even bits, gathered in order.
+// Eight bytes read, and four written, in memory order: the first byte the
+// most significant, as the cells run.
 inline uint64_t get64(const uint8_t* p) {
-  uint64_t x = 0;
-  for (int i = 0; i < 8; ++i) x = x << 8 | p[i];
+  uint64_t x;
+  std::memcpy(&x, p, sizeof x);
+  if constexpr (std::endian::native == std::endian::little) x = __builtin_bswap64(x);
   return x;
 }
 
 inline void put32(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v >> 24);
-  p[1] = static_cast<uint8_t>(v >> 16);
-  p[2] = static_cast<uint8_t>(v >> 8);
-  p[3] = static_cast<uint8_t>(v);
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
+  std::memcpy(p, &v, sizeof v);
 }
 
+// The 32 cells of eight image bytes (bits 6, 4, 2, 0 of each), the first in
+// bit 31: the even bits, gathered in order.
 inline uint32_t cells_of_eight(const uint8_t* p) {
   uint64_t x = get64(p) & 0x5555555555555555u;
   x = (x | x >> 1) & 0x3333333333333333u;
@@ -67,31 +68,39 @@ int getrow(int row, int col, int count, uint8_t* buf, int* first) {
   const uint8_t* line = universe_image() + life_row_offset(row + 1);
   const int end = col + count;  // one past the range
 
-  // The range's cells, eight to a byte from the byte of cells that holds
-  // column col, with everything outside the range cleared and zeros after it.
-  const int k0 = col >> 3, k1 = (end - 1) >> 3, nk = k1 - k0 + 1;
-  uint8_t cells[52];
-  for (int k = 0; k < nk; k += 4) put32(cells + k, cells_of_eight(line + 2 * (k0 + k)));
-  for (int k = nk; k < nk + 8; ++k) cells[k] = 0;
-  cells[0] &= static_cast<uint8_t>(0xFF >> (col & 7));
-  cells[nk - 1] &= static_cast<uint8_t>(0xFF << (8 * (k1 + 1) - end));
-
-  int kf = 0;
-  while (kf < nk && cells[kf] == 0) ++kf;
-  if (kf == nk) return 0;
+  // The first live cell of the range, 32 cells at a time. (Cells past the
+  // range are read, from the row's end or the next row, and masked off.)
+  const int i0 = col >> 2, ilast = (end - 1) >> 2;
+  int live = -1;
+  for (int i = i0; i <= ilast; i += 8) {
+    uint32_t w = cells_of_eight(line + i);
+    if (i == i0) w &= 0xFFFFFFFFu >> (col & 3);
+    if (const int in_range = end - 4 * i; in_range < 32) w &= ~(0xFFFFFFFFu >> in_range);
+    if (w) {
+      live = 4 * i + std::countl_zero(w);
+      break;
+    }
+  }
+  if (live < 0) return 0;
   // The span starts at the first live cell when it lies in the range's first
   // image byte, otherwise at the start of the image byte that holds it.
-  const int live = 8 * (k0 + kf) + std::countl_zero(cells[kf]);
-  const int start = live < ((col >> 2) + 1) * 4 ? live : (live & ~3);
+  const int start = live < (i0 + 1) * 4 ? live : (live & ~3);
   *first = start;
 
+  // Packed 32 cells at a time from two neighbouring runs of 32; only the last
+  // byte can hold cells past the range, and it is masked.
   const int span = end - start;
   const int bytes = (span + 7) / 8;
-  const int offset = start - 8 * k0;
-  const uint8_t* from = cells + (offset >> 3);
+  const int shift = start & 3;
+  const uint8_t* from = line + (start >> 2);
+  uint64_t run = cells_of_eight(from);
   uint8_t packed[44];
-  for (int b = 0; b < bytes; b += 4)
-    put32(packed + b, static_cast<uint32_t>(get64(from + b) << (offset & 7) >> 32));
+  for (int b = 0; b < bytes; b += 4, from += 8) {
+    const uint64_t next = cells_of_eight(from + 8);
+    put32(packed + b, static_cast<uint32_t>((run << 32 | next) << shift >> 32));
+    run = next;
+  }
+  if (span & 7) packed[bytes - 1] &= static_cast<uint8_t>(0xFF << (8 - (span & 7)));
   std::memcpy(buf, packed, bytes);
   int last = bytes - 1;
   while (packed[last] == 0) --last;  // the first live cell is in the span

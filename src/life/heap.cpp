@@ -1,8 +1,9 @@
-// The snapshot heap: ordinary allocation under a byte budget, so that the
-// out-of-memory paths of the snapshot routines happen for real. Each block
+// The snapshot heap: allocation under a byte budget, so that the out-of-memory
+// paths of the snapshot routines happen for real. Each block
 // carries its requested size in a small header so that release can uncount it.
 #include "life/heap.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -18,6 +19,24 @@ size_t budget = kDefaultHeapBudget;
 constexpr size_t kHeader = alignof(std::max_align_t) > sizeof(size_t) ? alignof(std::max_align_t)
                                                                       : sizeof(size_t);
 
+// Small blocks (the packed rows of a snapshot) are kept on a free list per
+// size when released and handed out again, since snapshots of the whole
+// universe are taken and released a row at a time while Go runs. The sanitizer
+// build gives every block back to the system, so that it sees every misuse.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kPooled = 0;
+#else
+constexpr size_t kPooled = 64;
+#endif
+constexpr size_t kGrain = 8;
+
+struct Free {
+  Free* next;
+};
+Free* pool[kPooled / kGrain + 1];
+
+size_t pool_class(size_t bytes) { return (bytes + kGrain - 1) / kGrain; }
+
 }  // namespace
 
 void* heap_alloc(size_t bytes) {
@@ -25,7 +44,20 @@ void* heap_alloc(size_t bytes) {
     ++refused;
     return nullptr;
   }
-  auto* block = static_cast<unsigned char*>(std::malloc(kHeader + bytes));
+  unsigned char* block = nullptr;
+  if (bytes <= kPooled) {
+    const size_t cls = pool_class(bytes);
+    if (Free* f = pool[cls]) {
+      pool[cls] = f->next;
+      block = reinterpret_cast<unsigned char*>(f);
+    } else {
+      // A pooled block is as large as its class, and at least a link long.
+      block =
+          static_cast<unsigned char*>(std::malloc(kHeader + std::max(cls * kGrain, sizeof(Free))));
+    }
+  } else {
+    block = static_cast<unsigned char*>(std::malloc(kHeader + bytes));
+  }
   if (block == nullptr) return nullptr;
   *reinterpret_cast<size_t*>(block) = bytes;
   used += bytes;
@@ -35,7 +67,15 @@ void* heap_alloc(size_t bytes) {
 void heap_free(void* block) {
   if (block == nullptr) return;
   unsigned char* start = static_cast<unsigned char*>(block) - kHeader;
-  used -= *reinterpret_cast<size_t*>(start);
+  const size_t bytes = *reinterpret_cast<size_t*>(start);
+  used -= bytes;
+  if (bytes <= kPooled) {
+    const size_t cls = pool_class(bytes);
+    auto* f = reinterpret_cast<Free*>(start);
+    f->next = pool[cls];
+    pool[cls] = f;
+    return;
+  }
   std::free(start);
 }
 

@@ -241,5 +241,38 @@ TEST(Heap, CountsRequestedBytesAgainstTheBudget) {
   EXPECT_EQ(heap_budget(), 64u);
 }
 
+// Released blocks of every size are handed out again with their own contents
+// intact and the budget counting only what is asked for.
+TEST(Heap, ReusedBlocksKeepTheirSizesApart) {
+  set_heap_budget(1000);
+  std::vector<uint8_t*> blocks;
+  for (size_t n : {1, 7, 8, 9, 40, 64, 65, 300}) {
+    auto* p = static_cast<uint8_t*>(heap_alloc(n));
+    ASSERT_NE(p, nullptr) << n;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % alignof(std::max_align_t), 0u) << n;
+    blocks.push_back(p);
+  }
+  EXPECT_EQ(heap_used(), 1u + 7 + 8 + 9 + 40 + 64 + 65 + 300);
+  for (uint8_t* p : blocks) heap_free(p);
+  EXPECT_EQ(heap_used(), 0u);
+  for (int round = 0; round < 3; ++round) {
+    blocks.clear();
+    for (size_t n : {300, 65, 64, 40, 9, 8, 7, 1}) {
+      auto* p = static_cast<uint8_t*>(heap_alloc(n));
+      ASSERT_NE(p, nullptr) << n;
+      std::memset(p, static_cast<int>(n), n);
+      blocks.push_back(p);
+    }
+    EXPECT_EQ(heap_used(), 494u);
+    size_t i = 0;
+    for (size_t n : {300, 65, 64, 40, 9, 8, 7, 1}) {
+      for (size_t k = 0; k < n; ++k) ASSERT_EQ(blocks[i][k], static_cast<uint8_t>(n)) << n << " byte " << k;
+      heap_free(blocks[i++]);
+    }
+    EXPECT_EQ(heap_used(), 0u);
+  }
+  EXPECT_EQ(heap_alloc(1001), nullptr);
+}
+
 }  // namespace
 }  // namespace brindlex
