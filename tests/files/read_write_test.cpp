@@ -14,6 +14,7 @@
 #include "files/files.h"
 #include "files_support.h"
 #include "pc/keys.h"
+#include "views/magnifier.h"
 #include "views/zoom.h"
 
 namespace {
@@ -417,6 +418,73 @@ TEST_F(FilesTest, AFileThatCannotTakeThePlaceOfTheOldIsAFailureNotACancel) {
   EXPECT_EQ(message_line().substr(0, 13), "Write FAILED ");
   EXPECT_TRUE(std::filesystem::is_directory("dir.kv"));
   EXPECT_EQ(entries(), Names{"dir.kv"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FilesTest, TheZoomedAndWideViewsTakeTheLargerLayouts) {
+  struct Case {
+    const char* view;
+    int heading_row, heading_col, first_row, first_col;
+  };
+  for (Case c : {Case{"zoomed", 0, 0, 2, 0}, Case{"wide", 0, 51, 2, 51}}) {
+    SCOPED_TRACE(c.view);
+    files_test::Scratch dir;
+    spit("one.kv", kv_file("@ 0, 0 - 0, 0", {"*"}));
+    if (c.view[0] == 'z')
+      zoom(1);
+    else
+      wide(1);
+    putlife(40, 250 - 150 * zoom_on, 1);
+    mag();
+    Cells cells = live_cells();
+    std::vector<uint8_t> before;
+    files_test::when(q, [&] { return true; }, [&] {
+      before = screen();
+      pc::bios::push_key('a');
+    });
+    bool shown = false;
+    files_test::when(q, [&] { return screen_text(c.heading_row, c.heading_col, 11) == "Read: file?"; }, [&] {
+      shown = screen_text(c.first_row, c.first_col, 8) == " a. one ";
+      pc::bios::push_key(key::Esc);
+    });
+    do_read();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(live_cells(), cells);
+    // Zoomed, the magnifier is drawn afresh from the universe (the dispatcher
+    // then draws the menu row; the message line says Cancel); wide, the
+    // picture is copied back whole.
+    std::vector<uint8_t> after = screen();
+    for (int y = zoom_on ? 8 : 0; y < (zoom_on ? 192 : 200); ++y)
+      EXPECT_EQ(std::memcmp(after.data() + pc::row_offset(y), before.data() + pc::row_offset(y), 80), 0) << y;
+    if (zoom_on) zoom(0);
+    if (wide_on) wide(0);
+    q.reset();
+  }
+}
+
+TEST_F(FilesTest, ReadAbsoluteOfAWideFileSwitchesTheWideViewOn) {
+  spit("wide.kv", kv_file("! 10, 190 - 10, 260", {"*" + std::string(69, ' ') + "*"}));
+  q.key('a');
+  q.key('a');
+  do_read();
+  EXPECT_EQ(wide_on, 1);
+  EXPECT_EQ(lifecols, 287);
+  EXPECT_EQ(live_cells(), (Cells{{10, 190}, {10, 260}}));
+}
+
+TEST_F(FilesTest, WriteInTheWideViewMarksTheFileWide) {
+  wide(1);
+  putlife(5, 250, 1);
+  movemag(0, 240);
+  curs_row = 5;
+  curs_col = 250;
+  files_test::feed(q, text_keys("w") + region_keys(0, 0));
+  do_write();
+  EXPECT_EQ(slurp("w.kv"), "! 5, 250 - 5, 250\r\n*\r\n");
+  EXPECT_EQ(live_cells(), (Cells{{5, 250}}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // be created or an abort leave the old file byte for byte and no litter.
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "files/files.h"
 #include "files_support.h"
+#include "pc/keys.h"
 
 namespace {
 
@@ -102,14 +104,32 @@ TEST_F(FilesTest, AnAbortedWriteLeavesEverythingAsItWas) {
   EXPECT_EQ(entries(), Names{"glider.kv"});
 }
 
-TEST_F(FilesTest, AReadOnlyDirectoryRefusesTheTemporaryFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+// A directory this process may not write into: read-only, and for root (who
+// writes anywhere) one that belongs to root, entered by an unprivileged child.
+TEST_F(FilesTest, ADirectoryThatCannotBeWrittenIsAFailureNotACancel) {
   mkdir("ro", 0755);
   spit("ro/glider.kv", kOld);
   chmod("ro", 0555);
-  EXPECT_EQ(safe_create("ro/glider.kv"), nullptr);
+  chmod(".", 0755);
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+    if (chdir("ro") != 0) _exit(11);
+    if (safe_create("glider.kv") != nullptr) _exit(12);
+    putlife(100, 100, 1);
+    files_test::feed(q, {'g', 'l', 'i', 'd', 'e', 'r', pc::key::Enter, 'y', pc::key::Enter,
+                         pc::key::Insert, pc::key::Insert});
+    do_write();
+    _exit(message_line().rfind("Write FAILED ", 0) == 0 ? 0 : 13);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
   chmod("ro", 0755);
   EXPECT_EQ(slurp("ro/glider.kv"), kOld);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("ro"), {}), 1);
 }
 
 }  // namespace

@@ -39,11 +39,13 @@ grep -q 'Brindlex' restored.txt && fail "the title is still on the screen"
 cat > wide.script <<'SCRIPT'
 frames 600
 key x x
-key CtrlEnd Ins
+key Kp6 Kp6 Kp6 Kp6 Kp6 Kp6 Kp6 Kp6 Kp6 Kp6 Kp6 Kp6 Ins
 cells wide-drawn.txt
 key q s
 SCRIPT
 "$bin" --headless --script wide.script || fail "exit status $? after the wide Quit Save"
+[ "$(sed -n 101p wide-drawn.txt | cut -c201- | grep -o '\*' | wc -l)" -eq 1 ] ||
+  fail "no cell beyond the normal width: $(sed -n 101p wide-drawn.txt)"
 [ "$(head -c 19 brindlex.sav)" = $'! 0, 0 - 197, 286\r' ] || fail "wide header: $(head -1 brindlex.sav)"
 printf 'frames 600\nscreen wide-restored.png\ncells wide-restored.txt\nstate wide.json\n' > w2.script
 "$bin" --headless --script w2.script || fail "exit status $? at the wide start"
