@@ -343,7 +343,11 @@ bool ScriptHost::run_line(const ScriptLine& line) {
     case Kind::Down:
     case Kind::Click:
       if (line.kind == Kind::Click && step_ == 1) {
+        // The release is taken as an up line's is: otherwise a stroke that
+        // has not yet looked at the buttons would see the next line's press
+        // as the same button still held.
         pc::mouse::host_button(line.button, false);
+        wait_for_pointer(line);
         step_ = 0;
         ++next_;
         return true;

@@ -266,9 +266,30 @@ TEST_F(Delivery, AClickPressesAndReleasesOnlyAfterThePressWasTaken) {
   pc::mouse::status(bx, cx, dx);
   EXPECT_EQ(bx, 0);
   EXPECT_EQ(cx, 100);
-  pc::mouse::status(bx, cx, dx);  // a release is taken at once: the move follows
+  // As an up line's, the release is taken by a read that begins after the
+  // one whose poll gave it; the move follows.
+  pc::mouse::status(bx, cx, dx);
+  EXPECT_EQ(cx, 100);
+  pc::mouse::status(bx, cx, dx);
   EXPECT_EQ(cx, 3);
   EXPECT_EQ(dx, 4);
+}
+
+TEST_F(Delivery, AClicksReleaseIsReadBeforeTheNextClickPresses) {
+  // The press is taken by a look at the presses, the release comes in a
+  // keyboard call's poll: the stroke's next look at the buttons must find
+  // them up, not already pressed by the next click.
+  run("click left 100 50\nclick left 200 60\n");
+  uint16_t bx, cx, dx;
+  pc::mouse::press_info(0, bx, cx, dx);
+  EXPECT_EQ(bx, 1);
+  EXPECT_FALSE(key_waiting());
+  pc::mouse::status(bx, cx, dx);
+  EXPECT_EQ(bx, 0) << "the first click's release was never seen";
+  EXPECT_EQ(cx, 100);
+  pc::mouse::status(bx, cx, dx);
+  EXPECT_EQ(bx, 1);
+  EXPECT_EQ(cx, 200);
 }
 
 TEST_F(Delivery, AMoveOrAReleaseIsTakenWhenThePointerIsNextRead) {

@@ -210,12 +210,12 @@ std::string Event::lines() const {
     case Kind::Click:
       return std::string("click ") + b + " " + xy(x, y) + "\n";
     case Kind::Drag: {
-      // A frame after each move and after the release, so the program sees
-      // the pointer at every position and the button up before anything else.
+      // Each move and the release wait for the program's next look at the
+      // pointer, so a stroke sees every position.
       std::string s = "move " + xy(x, y) + "\ndown " + b + "\n";
       for (size_t i = 0; i + 1 < path.size(); i += 2)
-        s += "move " + xy(path[i], path[i + 1]) + "\nframes 1\n";
-      return s + "up " + b + "\nframes 1\n";
+        s += "move " + xy(path[i], path[i + 1]) + "\n";
+      return s + "up " + b + "\n";
     }
     case Kind::Wait:
       return "frames " + std::to_string(frames) + "\n";
