@@ -36,7 +36,7 @@ struct Options {
   long long heap = -1;  // -1: the program's default budget
   std::string help_file;
   double timeout = 120;
-  int dump_every = 200;
+  int dump_every = 50;
   bool keep = false;
   uint64_t first_seed = 0, last_seed = 0;
   int count = 0;
