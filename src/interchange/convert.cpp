@@ -2,10 +2,6 @@
 // another. The .kv side goes through the program's own pattern-file reader
 // and writer over the off-screen universe, so a converted file is exactly
 // what Write would have written for that rectangle.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -80,6 +76,8 @@ void fresh_universe(bool wide_view) {
   brindlex::clrlife();
 }
 
+// The header as Read takes it (a "!" header in the wide universe), the rows
+// line by line, so that a file whose rows end early is refused.
 bool read_kv(const std::string& path, Pattern& out, std::string& error) {
   FILE* f = std::fopen(path.c_str(), "r");
   if (!f) return error = path + " cannot be read: " + std::strerror(errno), false;
@@ -89,63 +87,47 @@ bool read_kv(const std::string& path, Pattern& out, std::string& error) {
     return error = path + " line 1: no pattern header \"@ top, left - bottom, right\" naming " +
                    "a rectangle inside the universe",
            false;
-  brindlex::read_rgn(f, top, left, bottom, right);
-  std::fclose(f);
   out = Pattern(bottom - top + 1, right - left + 1);
-  for (int r = top; r <= bottom; ++r)
-    for (int c = left; c <= right; ++c)
-      if (brindlex::getlife(r, c)) out.set(r - top, c - left);
+  for (int r = 0; r < out.rows; ++r) {
+    const int len = brindlex::kv_read_line(f, brindlex::linbuf, brindlex::kLinbufSize);
+    if (len < 0) {
+      std::fclose(f);
+      return error = path + " line " + std::to_string(r + 2) + ": the file ends before row " +
+                     std::to_string(top + r) + ", the header names rows " + std::to_string(top) +
+                     " to " + std::to_string(bottom),
+             false;
+    }
+    for (int c = 0; c < len && c < out.cols; ++c)
+      if (brindlex::linbuf[c] == '*') out.set(r, c);
+  }
+  std::fclose(f);
   return true;
 }
 
 // The pattern placed centred in the normal universe if it fits there, else in
 // the wide one, and written as Write writes that rectangle.
-bool write_kv(FILE* f, const Pattern& p, std::string& error) {
-  if (p.rows < 1 || p.cols < 1) return error = "the pattern has no cells", false;
-  const bool wide_view = p.cols > 199;
-  fresh_universe(wide_view);
+void write_kv(FILE* f, const Pattern& p) {
+  fresh_universe(p.cols > 199);
   const int top = (brindlex::liferows - p.rows) / 2, left = (brindlex::lifecols - p.cols) / 2;
   for (int r = 0; r < p.rows; ++r)
     for (int c = 0; c < p.cols; ++c)
       if (p.live(r, c)) brindlex::putlife(top + r, left + c, 1);
   brindlex::write_rgn(f, top, left, top + p.rows - 1, left + p.cols - 1);
-  return true;
 }
 
-// Writes OUT through a temporary file beside it, renamed over it at the end.
+// OUT is written through the program's safe writer: a temporary file beside
+// it, renamed over it only when the whole text is on the disk.
 int write_out(const std::string& out, Format format, const Pattern& p, const std::string& name) {
-  const size_t slash = out.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "" : out.substr(0, slash + 1);
-  std::string temp = dir + "." + out.substr(slash + 1) + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return refuse(out + " cannot be written: " + std::strerror(errno));
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  FILE* f = fdopen(fd, "w");
-  if (!f) {
-    close(fd);
-    unlink(temp.c_str());
-    return refuse(out + " cannot be written: " + std::strerror(errno));
-  }
-  std::string error;
-  bool ok = true;
+  FILE* f = brindlex::safe_create(out.c_str());
+  if (!f) return refuse(out + " cannot be written: " + std::strerror(errno));
   if (format == Format::Kv) {
-    ok = write_kv(f, p, error);
+    write_kv(f, p);
   } else {
     const std::string text = format == Format::Rle ? write_rle(p) : write_cells(p, name);
     std::fwrite(text.data(), 1, text.size(), f);
   }
-  if (ok && (std::fflush(f) != 0 || std::ferror(f)))
-    ok = false, error = out + " cannot be written: " + std::strerror(errno);
-  if (std::fclose(f) != 0 && ok)
-    ok = false, error = out + " cannot be written: " + std::strerror(errno);
-  if (ok && std::rename(temp.c_str(), out.c_str()) != 0)
-    ok = false, error = out + " cannot be written: " + std::strerror(errno);
-  if (!ok) {
-    unlink(temp.c_str());
-    return refuse(error);
-  }
+  if (brindlex::safe_commit(f) != 0)
+    return refuse(out + " cannot be written: " + std::strerror(errno));
   return 0;
 }
 
@@ -159,10 +141,6 @@ int convert(const std::string& in, const std::string& out) {
                    name.c_str());
       return 2;
     }
-  if ((from == Format::Kv || to == Format::Kv) && !brindlex::save_file_supported()) {
-    std::fprintf(stderr, "brindlex: --convert: this build reads and writes no .kv files yet\n");
-    return 4;
-  }
   brindlex::vid_set_mode(6);
 
   Pattern p;

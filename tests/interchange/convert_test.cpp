@@ -141,4 +141,97 @@ TEST_F(Convert, AFullDiskGivesStatus4AndLeavesNoFile) {
   EXPECT_EQ(listing(), "big.cells big.rle ");
 }
 
+const char* kGunRle =
+    "#N Gosper glider gun\nx = 36, y = 9, rule = B3/S23\n"
+    "24bo$22bobo$12b2o6b2o12b2o$11bo3bo4b2o12b2o$2o8bo5bo3b2o$2o8bo3bob2o4b\n"
+    "obo$10bo5bo7bo$11bo3bo$12b2o!\n";
+
+// A pattern wider than the normal universe: 250 columns, a cell at each end
+// of its first row and a block in its middle.
+const char* kWideRle = "x = 250, y = 3, rule = B3/S23\no248bo$124b2o$124b2o!\n";
+
+std::string first_line(const std::string& text) { return text.substr(0, text.find('\n') + 1); }
+
+TEST_F(Convert, KvThroughRleAndBackIsByteIdentical) {
+  for (const char* rle : {kGliderRle, kGunRle, kWideRle}) {
+    put("p.rle", rle);
+    ASSERT_EQ(interchange::convert("p.rle", "a.kv"), 0);
+    ASSERT_EQ(interchange::convert("a.kv", "b.rle"), 0);
+    ASSERT_EQ(interchange::convert("b.rle", "c.kv"), 0);
+    EXPECT_EQ(get("a.kv"), get("c.kv")) << rle;
+    // The RLE that comes back is the pattern's own, without its comment.
+    const std::string body = std::string(rle).substr(std::string(rle).find("x = "));
+    EXPECT_EQ(get("b.rle"), body);
+    ASSERT_EQ(interchange::convert("a.kv", "d.cells"), 0);
+    ASSERT_EQ(interchange::convert("d.cells", "e.kv"), 0);
+    EXPECT_EQ(get("a.kv"), get("e.kv")) << rle;
+  }
+}
+
+TEST_F(Convert, CentresANormalPatternInTheUniverseAndAWiderOneInTheWideUniverse) {
+  struct Case {
+    const char* rle;
+    const char* header;
+  };
+  const Case cases[] = {
+      {kGliderRle, "@ 97, 98 - 99, 100\r\n"},  // (198 - 3) / 2, (199 - 3) / 2
+      {kGunRle, "@ 94, 81 - 102, 116\r\n"},
+      {"x = 199, y = 198\no197$198bo!\n", "@ 0, 0 - 197, 198\r\n"},
+      {kWideRle, "! 97, 18 - 99, 267\r\n"},  // the save file's mark of the wide view
+      {"x = 287, y = 1\n287o!\n", "! 98, 0 - 98, 286\r\n"},
+      {"x = 4, y = 2\n!\n", "@ 98, 97 - 99, 100\r\n"},  // an empty box is still a box
+  };
+  for (const Case& c : cases) {
+    put("p.rle", c.rle);
+    ASSERT_EQ(interchange::convert("p.rle", "p.kv"), 0) << c.rle;
+    EXPECT_EQ(first_line(get("p.kv")), c.header) << c.rle;
+  }
+}
+
+TEST_F(Convert, ReadsAPatternFileAsReadDoes) {
+  // No blanks in the header, CR LF or LF, trailing blanks, other characters
+  // dead, a line longer than the rectangle cut, the file's end at a Ctrl-Z.
+  put("w.kv", "@10,20-13,27\r\n *  .  *\r\nooo*\n**  **  ******\r\n\r\n\x1a**\r\n");
+  ASSERT_EQ(interchange::convert("w.kv", "w.cells"), 0);
+  EXPECT_EQ(get("w.cells"), "!Name: w\n.O.....O\n...O....\nOO..OO..\n");
+  // A file of the wide view, as Quit's Save writes one.
+  put("save.kv", "! 0, 280 - 0, 286\r\n      *\r\n");
+  ASSERT_EQ(interchange::convert("save.kv", "save.rle"), 0);
+  EXPECT_EQ(get("save.rle"), "x = 1, y = 1, rule = B3/S23\no!\n");
+}
+
+TEST_F(Convert, RefusesWhatIsNoPatternFileNamingTheLine) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"", "brindlex: bad.kv line 1: no pattern header"},
+      {"# 10, 20 - 11, 27\r\n\r\n\r\n", "brindlex: bad.kv line 1: no pattern header"},
+      {"@ 10, 20 - 11\r\n", "brindlex: bad.kv line 1: no pattern header"},
+      {"@ 0, 0 - 198, 10\r\n", "brindlex: bad.kv line 1: no pattern header"},
+      {"@ 0, 0 - 0, 199\r\n*\r\n", "brindlex: bad.kv line 1: no pattern header"},
+      {"@ 0, 0 - 3, 3\r\n*\r\n*\r\n",
+       "brindlex: bad.kv line 4: the file ends before row 2, the header names rows 0 to 3"},
+      {"@ 5, 0 - 6, 0\r\n\x1a*\r\n*\r\n", "brindlex: bad.kv line 2: the file ends before row 5"},
+  };
+  put("old.rle", "x = 1, y = 1\no!\n");
+  for (const Case& c : cases) {
+    put("bad.kv", c.text);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(interchange::convert("bad.kv", "old.rle"), 4) << c.text;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind(c.message, 0), 0u) << said;
+    EXPECT_EQ(get("old.rle"), "x = 1, y = 1\no!\n");
+    EXPECT_EQ(listing(), "bad.kv old.rle ");
+  }
+  // A pattern without a cell has no rectangle to name.
+  put("none.rle", "x = 0, y = 0\n!\n");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(interchange::convert("none.rle", "none.kv"), 4);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("none.rle: the pattern has no cells"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists("none.kv"));
+}
+
 }  // namespace
