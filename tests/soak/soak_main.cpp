@@ -1,7 +1,7 @@
 // The soak runner: plays the events of a seed through `brindlex --headless`,
 // checks every dump, and lets a run end only through the Quit menu (after
-// which the next run starts in the same directory, with its save file) or
-// through the program's own out-of-memory end. On a failure it finds the
+// which the next run starts in the same directory, with its save file). On a
+// failure it finds the
 // event that showed it and the shortest tail of the script that shows it.
 //
 //   brindlex_soak --program BIN [--heap BYTES] [--help-file FILE]
@@ -61,9 +61,16 @@ void write_text(const fs::path& p, const std::string& text) {
   out << text;
 }
 
-// Runs the program on `script` in `dir`, killed after the timeout.
-Outcome run_program(const Options& opt, const fs::path& dir, const std::string& script) {
-  write_text(dir / "soak.script", script);
+// Runs the program in `dir` with the arguments after its name (by default a
+// headless run of `script`), killed after the timeout.
+Outcome run_program(const Options& opt, const fs::path& dir, const std::string& script,
+                    std::vector<std::string> args = {}) {
+  if (args.empty()) {
+    write_text(dir / "soak.script", script);
+    args = {"--headless", "--script", "soak.script"};
+    if (opt.heap >= 0) args.push_back("--heap=" + std::to_string(opt.heap));
+  }
+  args.insert(args.begin(), opt.program);
   const fs::path log = dir / "soak.out";
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
@@ -79,8 +86,6 @@ Outcome run_program(const Options& opt, const fs::path& dir, const std::string& 
     // A sanitizer finding must not look like the program's own status 1.
     setenv("ASAN_OPTIONS", "exitcode=86:detect_leaks=0:abort_on_error=0", 1);
     setenv("UBSAN_OPTIONS", "exitcode=87:print_stacktrace=1:halt_on_error=1", 1);
-    std::vector<std::string> args = {opt.program, "--headless", "--script", "soak.script"};
-    if (opt.heap >= 0) args.push_back("--heap=" + std::to_string(opt.heap));
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -152,8 +157,7 @@ struct Failure {
 };
 
 // What a run's ending says when it is no legitimate end: a hang, a crash, a
-// sanitizer finding, a stall; empty for status 0 and the program's own
-// out-of-memory end (status 1 with its console message).
+// sanitizer finding, a stall; empty for status 0.
 std::string bad_ending(const Outcome& o) {
   if (o.timed_out) return "the program hung (no end within the timeout)";
   if (o.status == 0) return "";
@@ -182,8 +186,9 @@ class Soak {
 
   bool run();
 
-  int runs = 0, quits = 0, oom_ends = 0, dumps = 0, command_level_dumps = 0;
+  int runs = 0, quits = 0, dumps = 0, command_level_dumps = 0;
   long long refused = 0;  // snapshot requests the heap refused, over all runs
+  int files_checked = 0;  // pattern and save files read back after the runs
   double program_seconds = 0;
 
  private:
@@ -200,6 +205,7 @@ class Soak {
   int last_probe(const fs::path& dir, int from, int to) const;
   bool fail(const std::string& what, int from, int event, const fs::path& start);
   bool shows(const fs::path& start, int from, int to, const Failure& f);
+  bool files_read_back(const fs::path& dir, int from);
 
   const Options& opt_;
   uint64_t seed_;
@@ -276,6 +282,32 @@ bool Soak::fail(const std::string& what, int from, int event, const fs::path& st
   return false;
 }
 
+// Every pattern file and save file a run leaves must read back as a pattern
+// file: converted to RLE by the program itself.
+bool Soak::files_read_back(const fs::path& dir, int from) {
+  const fs::path check = root_ / "check";
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::string name = e.path().filename().string();
+    std::string lower;
+    for (char c : name) lower += char(std::tolower(uint8_t(c)));
+    const bool kv = lower.size() > 3 && lower.substr(lower.size() - 3) == ".kv";
+    if (!e.is_regular_file() || (!kv && lower != "brindlex.sav")) continue;
+    fs::remove_all(check);
+    fs::create_directories(check);
+    fs::copy_file(e.path(), check / "p.kv");
+    ++files_checked;
+    const Outcome o = run_program(opt_, check, "", {"--convert", "p.kv", "p.rle"});
+    if (o.status != 0) {
+      std::printf(
+          "soak: FAIL seed %llu: the file %s left by the run from event %d does not "
+          "read back as a pattern file: %s",
+          (unsigned long long)seed_, (dir / name).c_str(), from, o.output.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 bool Soak::run() {
   fs::path start = root_ / "start0";
   fs::create_directories(start);
@@ -330,6 +362,7 @@ bool Soak::run() {
       last_dump = i;
     }
     refused += refused_here;
+    if (!files_read_back(dir, from)) return false;
     if (fs::exists(dir / ("d" + std::to_string(opt_.count) + ".json")) && !o.timed_out &&
         o.status == 0)
       return true;
@@ -354,13 +387,9 @@ bool Soak::run() {
                   from, chunk_end - 1, start);
     const std::string state = read_text(replay / ("e" + std::to_string(culprit) + ".json"));
     const std::string text = read_text(replay / ("e" + std::to_string(culprit) + ".txt"));
-    if (o.status == 1) {
-      ++oom_ends;
-    } else if (soak::quits(events_[size_t(culprit)], state, text)) {
-      ++quits;
-    } else {
+    if (!soak::quits(events_[size_t(culprit)], state, text))
       return fail("the program ended early, not through the Quit menu", from, culprit, start);
-    }
+    ++quits;
     // The next run goes on in the directory this one left, save file and all.
     from = culprit + 1;
     start = root_ / ("start" + std::to_string(segment + 1));
@@ -446,11 +475,11 @@ int main(int argc, char** argv) {
     Soak s(opt, seed, root);
     const bool ok = s.run();
     std::printf(
-        "soak: seed %llu heap %s: %s, %d events in %d runs (%d ended by Quit, %d by the "
-        "writer's out-of-memory end), %d dumps checked (%d at the command level), %lld "
+        "soak: seed %llu heap %s: %s, %d events in %d runs (%d ended by Quit), %d dumps "
+        "checked (%d at the command level), %d pattern files read back, %lld "
         "snapshot requests refused, %.2f s\n",
         (unsigned long long)seed, heap.c_str(), ok ? "passed" : "FAILED", opt.count, s.runs,
-        s.quits, s.oom_ends, s.dumps, s.command_level_dumps, s.refused, s.program_seconds);
+        s.quits, s.dumps, s.command_level_dumps, s.files_checked, s.refused, s.program_seconds);
     std::fflush(stdout);
     if (ok) {
       ++passed;
