@@ -85,13 +85,24 @@ int run_program(const std::string& script, size_t heap, const std::function<void
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void when(host::QueueHost& q, std::function<bool()> ready, std::function<void()> action) {
-  q.then([&q, ready, action] {
+namespace {
+
+// Gives up after as many polls as the stall guard allows, so that a state that
+// never comes fails the test instead of hanging it.
+void when_within(host::QueueHost& q, std::function<bool()> ready, std::function<void()> action,
+                 int polls_left) {
+  q.then([&q, ready, action, polls_left] {
     if (ready())
       action();
-    else
-      when(q, ready, action);
+    else if (polls_left > 0)
+      when_within(q, ready, action, polls_left - 1);
   });
+}
+
+}  // namespace
+
+void when(host::QueueHost& q, std::function<bool()> ready, std::function<void()> action) {
+  when_within(q, std::move(ready), std::move(action), pc::kStallPolls);
 }
 
 FileSizeLimit::FileSizeLimit(unsigned long bytes) {
@@ -115,11 +126,15 @@ struct Feeder {
   host::QueueHost* q;
   std::vector<uint16_t> keys;
   size_t next = 0;
+  int waited = 0;  // polls since the last key went in; a key never read ends the feed
 };
 
 void feed_step(const std::shared_ptr<Feeder>& f) {
-  if (pc::bios::queued_keys() == 0 && f->next < f->keys.size()) pc::bios::push_key(f->keys[f->next++]);
-  if (f->next < f->keys.size()) f->q->then([f] { feed_step(f); });
+  if (pc::bios::queued_keys() == 0 && f->next < f->keys.size()) {
+    pc::bios::push_key(f->keys[f->next++]);
+    f->waited = 0;
+  }
+  if (f->next < f->keys.size() && ++f->waited < pc::kStallPolls) f->q->then([f] { feed_step(f); });
 }
 
 }  // namespace

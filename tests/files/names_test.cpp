@@ -26,9 +26,11 @@ TEST(Names, ATypedNameIsCutToEightAndGetsTheExtension) {
     const char* completed;
   };
   const Case cases[] = {
-      {"glider.txt", "glider.kv"}, {"abcdefghij", "abcdefgh.kv"}, {"abcdefgh.kv", "abcdefgh.kv"},
-      {"a.b.c", "a.kv"},           {"Glider", "Glider.kv"},       {"x", "x.kv"},
-      {"12345678.", "12345678.kv"}, {"a-b_c~!@", "a-b_c~!@.kv"},  {"abcdefgh/x", "abcdefgh.kv"},
+      {"glider.txt", "glider.kv"},    {"abcdefghij", "abcdefgh.kv"},
+      {"abcdefgh.kv", "abcdefgh.kv"}, {"a.b.c", "a.kv"},
+      {"Glider", "Glider.kv"},        {"x", "x.kv"},
+      {"12345678.", "12345678.kv"},   {"a-b_c~!@", "a-b_c~!@.kv"},
+      {"abcdefgh/x", "abcdefgh.kv"},
   };
   for (const Case& c : cases) {
     char name[14] = {};
@@ -39,9 +41,9 @@ TEST(Names, ATypedNameIsCutToEightAndGetsTheExtension) {
 }
 
 TEST(Names, NamesThatCouldLeaveTheDirectoryOrThatDosForbidsAreRefused) {
-  for (const char* typed : {"", ".", ".kv", "..", "../x", "a/b", "a\\b", "c:x", "a*", "a?b", "a b",
-                            " x", "\"q", "a+b", "a,b", "a;b", "a<b", "a=b", "a>b", "[x", "x]",
-                            "a|b", "/etc", "\x7f"}) {
+  for (const char* typed :
+       {"",    ".",   ".kv", "..",  "../x", "a/b", "a\\b", "c:x", "a*", "a?b", "a b",  " x",
+        "\"q", "a+b", "a,b", "a;b", "a<b",  "a=b", "a>b",  "[x",  "x]", "a|b", "/etc", "\x7f"}) {
     char name[14] = {};
     std::strncpy(name, typed, 8);
     EXPECT_EQ(wrt_name(name), -1) << '"' << typed << '"';
@@ -54,9 +56,9 @@ TEST(Names, NameptrFindsTheNamePartAfterTheLastSeparator) {
     const char* name;
   };
   const Case cases[] = {
-      {"glider.kv", "glider.kv"}, {"a/b/c.kv", "c.kv"}, {"a\\b\\c.kv", "c.kv"},
+      {"glider.kv", "glider.kv"}, {"a/b/c.kv", "c.kv"},  {"a\\b\\c.kv", "c.kv"},
       {"a\\b/c.kv", "c.kv"},      {"a/b\\c.kv", "c.kv"}, {"c:x.kv", "x.kv"},
-      {"c:\\x\\y.kv", "y.kv"},    {"dir/", ""},         {"", ""},
+      {"c:\\x\\y.kv", "y.kv"},    {"dir/", ""},          {"", ""},
   };
   for (const Case& c : cases) EXPECT_STREQ(nameptr(c.path), c.name) << c.path;
 }
@@ -68,8 +70,8 @@ TEST(Names, StrlowerLowersInPlace) {
 }
 
 TEST_F(FilesTest, TheSearchGivesLowerCasedNamesOfPatternFilesOnly) {
-  for (const char* n : {"GLIDER.KV", "b.kv", "c.Kv", ".hidden.kv", "toolongname.kv", "a+b.kv",
-                        "x.txt", "kv"})
+  for (const char* n :
+       {"GLIDER.KV", "b.kv", "c.Kv", ".hidden.kv", "toolongname.kv", "a+b.kv", "x.txt", "kv"})
     spit(n, "");
   mkdir("dir.kv", 0755);
   Names found;

@@ -39,7 +39,8 @@ struct Source {
     char name[] = "/tmp/brindlex-kv-XXXXXX";
     fd = mkstemp(name);
     unlink(name);
-    if (!bytes.empty() && write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size())) std::abort();
+    if (!bytes.empty() && write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()))
+      std::abort();
     lseek(fd, 0, SEEK_SET);
     f = fdopen(fd, "r");
   }
@@ -98,7 +99,9 @@ TEST_F(FilesTest, EveryLineEndReadsTheSame) {
   for (char ch : dos)
     if (ch != '\r') lf += ch;
   for (char ch : lf) scattered_cr += ch == '*' ? std::string("\r*") : std::string(1, ch);
-  ended = dos + "\x1A" "@ garbage after the end\r\n***\r\n";
+  ended = dos +
+          "\x1A"
+          "@ garbage after the end\r\n***\r\n";
   for (const std::string& bytes : {dos, lf, scattered_cr, ended}) {
     clrlife();
     Source src(bytes);
@@ -199,8 +202,7 @@ TEST_F(FilesTest, RowsReplaceTheRectangleAndStopAtItsEdges) {
                       "*******",
                       "**...**",  // other characters are dead; the short line leaves the rest dead
                       "*******",  // a line longer than the rectangle is cut at the right column
-                      "*.....*",
-                      "*.*...*",
+                      "*.....*", "*.*...*",
                       "*******",  // lines after the last row are not read
                   }));
   EXPECT_EQ(message_line().find("FAILED"), std::string::npos);
@@ -298,6 +300,7 @@ TEST_F(FilesTest, TheWideViewWritesItsMarkAndAWideFileSwitchesItOn) {
   EXPECT_EQ(lifecols, 287);
   read_rgn(src.f, t, l, b, r);
   EXPECT_EQ(live_cells(), (Cells{{0, 286}}));
+  wide(0);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // and failure with nothing changed; Write's name, its overwrite question and a
 // failing disk that keeps the old file.
 #include <sys/resource.h>
-
 #include <sys/stat.h>
 
 #include <cstring>
@@ -30,12 +29,15 @@ using Cells = std::vector<std::pair<int, int>>;
 using Names = std::vector<std::string>;
 namespace key = pc::key;
 
-std::vector<uint8_t> screen() { return std::vector<uint8_t>(pc::vram(), pc::vram() + pc::kVramSize); }
+std::vector<uint8_t> screen() {
+  return std::vector<uint8_t>(pc::vram(), pc::vram() + pc::kVramSize);
+}
 
 // The universe part of the picture: pixel columns 0-399 of every row.
 std::vector<uint8_t> universe_picture() {
   std::vector<uint8_t> v;
-  for (int y = 0; y < 200; ++y) v.insert(v.end(), pc::vram() + pc::row_offset(y), pc::vram() + pc::row_offset(y) + 50);
+  for (int y = 0; y < 200; ++y)
+    v.insert(v.end(), pc::vram() + pc::row_offset(y), pc::vram() + pc::row_offset(y) + 50);
   return v;
 }
 
@@ -87,23 +89,27 @@ TEST_F(FilesTest, TheListTakesTheLayoutItsNamesNeed) {
     std::vector<uint8_t> before, picture = universe_picture();
     bool shown = false;
     // The screen as it stands when the list is asked for: the Read menu on it.
-    files_test::when(q, [&] { return screen_text(19, 51, 8) == "Relative"; }, [&] {
-      before = screen();
-      pc::bios::push_key('a');
-    });
-    files_test::when(q, [&] { return screen_text(c.heading_row, c.heading_col, 11) == "Read: file?"; }, [&] {
-      shown = true;
-      EXPECT_EQ(screen_text(c.heading_row, c.heading_col, 11), "Read: file?");
-      EXPECT_EQ(screen_text(c.first_row, c.first_col, 8), c.first_code);
-      EXPECT_EQ(screen_text(c.last_row, c.last_col, 8), c.last_code);
-      if (c.files == 8) {
-        EXPECT_EQ(universe_picture(), picture);
-      }
-      if (c.files == 120) {
-        EXPECT_EQ(screen_text(2, 50, 14), std::string(14, ' '));
-      }
-      pc::bios::push_key(key::Esc);
-    });
+    files_test::when(
+        q, [&] { return screen_text(19, 51, 8) == "Relative"; },
+        [&] {
+          before = screen();
+          pc::bios::push_key('a');
+        });
+    files_test::when(
+        q, [&] { return screen_text(c.heading_row, c.heading_col, 11) == "Read: file?"; },
+        [&] {
+          shown = true;
+          EXPECT_EQ(screen_text(c.heading_row, c.heading_col, 11), "Read: file?");
+          EXPECT_EQ(screen_text(c.first_row, c.first_col, 8), c.first_code);
+          EXPECT_EQ(screen_text(c.last_row, c.last_col, 8), c.last_code);
+          if (c.files == 8) {
+            EXPECT_EQ(universe_picture(), picture);
+          }
+          if (c.files == 120) {
+            EXPECT_EQ(screen_text(2, 50, 14), std::string(14, ' '));
+          }
+          pc::bios::push_key(key::Esc);
+        });
     do_read();
     EXPECT_TRUE(shown);
     EXPECT_EQ(message_line().substr(0, 6), "Cancel");
@@ -112,7 +118,9 @@ TEST_F(FilesTest, TheListTakesTheLayoutItsNamesNeed) {
       // The screen under the list comes back, message line aside.
       std::vector<uint8_t> after = screen();
       for (int y = 0; y < 192; ++y)
-        EXPECT_EQ(std::memcmp(after.data() + pc::row_offset(y), before.data() + pc::row_offset(y), 80), 0) << y;
+        EXPECT_EQ(
+            std::memcmp(after.data() + pc::row_offset(y), before.data() + pc::row_offset(y), 80), 0)
+            << y;
     }
     EXPECT_EQ(universe_picture(), picture);
     q.reset();
@@ -138,10 +146,12 @@ TEST_F(FilesTest, ANameFoundInAnotherCaseIsListedLowerAndOpened) {
   spit("GLIDER.KV", kv_file("@ 1, 1 - 1, 3", {"***"}));
   q.key('a');
   bool shown = false;
-  files_test::when(q, [&] { return screen_text(17, 51, 11) == "Read: file?"; }, [&] {
-    shown = screen_text(19, 51, 10) == " a. glider";
-    pc::bios::push_key('A');  // the letters answer in either case
-  });
+  files_test::when(
+      q, [&] { return screen_text(17, 51, 11) == "Read: file?"; },
+      [&] {
+        shown = screen_text(19, 51, 10) == " a. glider";
+        pc::bios::push_key('A');  // the letters answer in either case
+      });
   do_read();
   EXPECT_TRUE(shown);
   EXPECT_EQ(live_cells(), (Cells{{1, 1}, {1, 2}, {1, 3}}));
@@ -315,14 +325,19 @@ TEST_F(FilesTest, TheNextWriteOffersTheLastNameAndAsksBeforeOverwriting) {
 
   putlife(30, 40, 0);
   bool offered = false, asked = false;
-  files_test::when(q, [&] { return message_line().rfind("Write: file? [abcdefgh.kv] ", 0) == 0; }, [&] {
-    offered = true;
-    pc::bios::push_key(key::Enter);
-    files_test::when(q, [&] { return message_line().rfind("File exists, Overwrite? [y] ", 0) == 0; }, [&] {
-      asked = true;
-      for (uint16_t k : {key::Enter, key::Insert, key::Insert}) pc::bios::push_key(k);  // y, then 1 x 1
-    });
-  });
+  files_test::when(
+      q, [&] { return message_line().rfind("Write: file? [abcdefgh.kv] ", 0) == 0; },
+      [&] {
+        offered = true;
+        pc::bios::push_key(key::Enter);
+        files_test::when(
+            q, [&] { return message_line().rfind("File exists, Overwrite? [y] ", 0) == 0; },
+            [&] {
+              asked = true;
+              for (uint16_t k : {key::Enter, key::Insert, key::Insert})
+                pc::bios::push_key(k);  // y, then 1 x 1
+            });
+      });
   do_write();
   EXPECT_TRUE(offered);
   EXPECT_TRUE(asked);
@@ -441,15 +456,19 @@ TEST_F(FilesTest, TheZoomedAndWideViewsTakeTheLargerLayouts) {
     mag();
     Cells cells = live_cells();
     std::vector<uint8_t> before;
-    files_test::when(q, [&] { return true; }, [&] {
-      before = screen();
-      pc::bios::push_key('a');
-    });
+    files_test::when(
+        q, [&] { return true; },
+        [&] {
+          before = screen();
+          pc::bios::push_key('a');
+        });
     bool shown = false;
-    files_test::when(q, [&] { return screen_text(c.heading_row, c.heading_col, 11) == "Read: file?"; }, [&] {
-      shown = screen_text(c.first_row, c.first_col, 8) == " a. one ";
-      pc::bios::push_key(key::Esc);
-    });
+    files_test::when(
+        q, [&] { return screen_text(c.heading_row, c.heading_col, 11) == "Read: file?"; },
+        [&] {
+          shown = screen_text(c.first_row, c.first_col, 8) == " a. one ";
+          pc::bios::push_key(key::Esc);
+        });
     do_read();
     EXPECT_TRUE(shown);
     EXPECT_EQ(live_cells(), cells);
@@ -458,7 +477,9 @@ TEST_F(FilesTest, TheZoomedAndWideViewsTakeTheLargerLayouts) {
     // picture is copied back whole.
     std::vector<uint8_t> after = screen();
     for (int y = zoom_on ? 8 : 0; y < (zoom_on ? 192 : 200); ++y)
-      EXPECT_EQ(std::memcmp(after.data() + pc::row_offset(y), before.data() + pc::row_offset(y), 80), 0) << y;
+      EXPECT_EQ(
+          std::memcmp(after.data() + pc::row_offset(y), before.data() + pc::row_offset(y), 80), 0)
+          << y;
     if (zoom_on) zoom(0);
     if (wide_on) wide(0);
     q.reset();
@@ -473,6 +494,7 @@ TEST_F(FilesTest, ReadAbsoluteOfAWideFileSwitchesTheWideViewOn) {
   EXPECT_EQ(wide_on, 1);
   EXPECT_EQ(lifecols, 287);
   EXPECT_EQ(live_cells(), (Cells{{10, 190}, {10, 260}}));
+  wide(0);
 }
 
 TEST_F(FilesTest, WriteInTheWideViewMarksTheFileWide) {
@@ -485,6 +507,30 @@ TEST_F(FilesTest, WriteInTheWideViewMarksTheFileWide) {
   do_write();
   EXPECT_EQ(slurp("w.kv"), "! 5, 250 - 5, 250\r\n*\r\n");
   EXPECT_EQ(live_cells(), (Cells{{5, 250}}));
+  wide(0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FilesTest, AFileGoneWhileTheListIsShownIsAFailedRead) {
+  spit("gone.kv", kv_file("@ 1, 1 - 1, 1", {"*"}));
+  q.key('a');
+  files_test::when(
+      q, [&] { return screen_text(17, 51, 11) == "Read: file?"; },
+      [&] {
+        std::remove("gone.kv");
+        pc::bios::push_key('a');
+      });
+  do_read();
+  EXPECT_EQ(message_line().substr(0, 12), "Read FAILED ");
+  EXPECT_TRUE(live_cells().empty());
+  // The next Read no longer lists it.
+  q.reset();
+  q.key('a');
+  do_read();
+  EXPECT_EQ(message_line().substr(0, 18), "Cancel - No Files ");
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ TEST(SaveFile, QuitSaveKeepsTheUniverseForTheNextStart) {
     int cols;
     const char* header;
   };
-  for (const Case& c : {Case{"normal", 199, "@ 0, 0 - 197, 198"},
-                        Case{"wide", 287, "! 0, 0 - 197, 286"}}) {
+  for (const Case& c :
+       {Case{"normal", 199, "@ 0, 0 - 197, 198"}, Case{"wide", 287, "! 0, 0 - 197, 286"}}) {
     SCOPED_TRACE(c.name);
     Scratch dir;
     // A start from a save file in that view, a cell toggled, Quit's Save.
@@ -149,9 +149,11 @@ TEST(SaveFile, AFailingQuitSaveKeepsTheOldFileAndTheProgramRunning) {
   Scratch dir;
   // Every cell live: the save file needs far more than the limit lets through,
   // while the screen's text dump fits.
-  std::string old = kv_file("@ 0, 0 - 197, 198", std::vector<std::string>(198, std::string(199, '*')));
+  std::string old =
+      kv_file("@ 0, 0 - 197, 198", std::vector<std::string>(198, std::string(199, '*')));
   spit("brindlex.sav", old);
-  int status = run_program("typeahead Del\nkey Esc s\ntext failed.txt\nkey q y\n", 0, [] { static files_test::FileSizeLimit limit(8192); });
+  int status = run_program("typeahead Del\nkey Esc s\ntext failed.txt\nkey q y\n", 0,
+                           [] { static files_test::FileSizeLimit limit(8192); });
   EXPECT_EQ(status, 0);
   std::string text = slurp("failed.txt");
   EXPECT_NE(text.find("Quit Save FAILED"), std::string::npos) << text;
@@ -188,9 +190,10 @@ TEST(SaveFile, SoupsBroughtBackByAStartRunAsThePlainEngineSays) {
       char header[40];
       std::snprintf(header, sizeof header, "%c 0, 0 - 197, %d", g.mark, g.cols - 1);
       spit("brindlex.sav", kv_file(header, soup));
-      ASSERT_EQ(run_program("typeahead Del\ncells start.txt\nkey g\ngens 1000\nkey Esc\ncells run.txt\n"
-                            "state run.json\n"),
-                0);
+      ASSERT_EQ(
+          run_program("typeahead Del\ncells start.txt\nkey g\ngens 1000\nkey Esc\ncells run.txt\n"
+                      "state run.json\n"),
+          0);
       std::vector<std::string> start = dump_rows("start.txt");
       for (int r = 0; r < 198; ++r) {
         std::string row = soup[r];
