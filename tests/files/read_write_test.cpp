@@ -534,3 +534,23 @@ TEST_F(FilesTest, AFileGoneWhileTheListIsShownIsAFailedRead) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FilesTest, UpperCaseRReadsRelativeWithoutTheMenu) {
+  spit("box.kv", kv_file("@ 10, 20 - 14, 23", k5x4));
+  place_cursor(50, 60);
+  shortcut = 1;
+  bool menu_shown = false;
+  files_test::when(q, [&] { return screen_text(17, 51, 11) == "Read: file?"; }, [&] {
+    pc::bios::push_key('a');
+    files_test::when(q, [&] { return message_line().rfind("Read Relative - Location?", 0) == 0; },
+                     [&] { pc::bios::push_key(key::Insert); });
+  });
+  q.then([&] { menu_shown = screen_text(19, 51, 8) == "Relative"; });
+  main_scan('R');
+  EXPECT_FALSE(menu_shown);
+  EXPECT_EQ(live_cells(), cells_of(48, 59, k5x4));
+}
+
+}  // namespace

@@ -49,4 +49,27 @@ sed -n 1p medium-list.txt | cut -c52- | grep -q '^Read: file?' || fail "no mediu
   fail "medium codes: $(sed -n 3,11p medium-list.txt | cut -c52-)"
 sed -n 25p after-medium.txt | grep -q 'Cancel' || fail "no Cancel after Esc"
 sed -n 18p after-medium.txt | grep -q 'Commands:' || fail "command menu not back after the list"
+# Zoomed, even two names take the whole screen; the zoomed picture comes back.
+rm p?.kv
+cat > z.script <<'SCRIPT'
+frames 600
+key z
+screen zoomed.png
+key r a
+screen zoomed-list.png
+text zoomed-list.txt
+key b
+screen zoomed-read.png
+text zoomed-read.txt
+cells zoomed-cells.txt
+state zoomed.json
+SCRIPT
+"$bin" --headless --script z.script || fail "exit status $?"
+sed -n 1p zoomed-list.txt | grep -q '^Read: file?' || fail "no large heading: $(sed -n 1p zoomed-list.txt)"
+[ "$(sed -n 3,4p zoomed-list.txt | cut -c1-10 | tr '\n' ,)" = " a. blinke, b. glider," ] ||
+  fail "large list: $(sed -n 3,4p zoomed-list.txt)"
+[ "$(field zoomed.json zoom_on)" = true ] || fail "not zoomed after Read"
+[ "$(sed -n 21,23p zoomed-cells.txt | cut -c31-33 | tr '\n' ,)" = ".*.,..*,***," ] ||
+  fail "glider not read into the zoomed universe"
+sed -n 1p zoomed-read.txt | grep -q 'CMD:' || fail "zoomed menu not back: $(sed -n 1p zoomed-read.txt)"
 echo "read list scenario passed"
