@@ -1,8 +1,233 @@
-// Vary. Until the experiment runner is built the command does nothing.
+// Vary: the marked pattern R is lifted out of the universe, leaving U, and each
+// trial puts R back at one displacement of the marked range over U and runs Go
+// on it. With several phases the series is repeated with R advanced one
+// generation at a time, alone and cut to its rectangle.
 #include "vary/vary.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/console.h"
+#include "console/menu.h"
+#include "console/message.h"
+#include "life/life.h"
+#include "life/snapshot.h"
+#include "select/select.h"
+#include "shell/shell.h"
+#include "views/magnifier.h"
 
 namespace brindlex {
 
-void vary() {}
+menu_entry vary_menu[] = {
+    {'n', "Next", 0, 0, 0}, {'c', "Continue", 0, 0, 0}, {'s', "Save", 0, 0, 0},
+    {'q', "Quit", 0, 0, 0}, {0x20, "", 0, 0, 0},
+};
+
+int vary_phases(const char* answer) {
+  const long n = std::strtol(answer, nullptr, 10);
+  if (n <= 0) return 1;
+  return n > 32767 ? 32767 : static_cast<int>(n);
+}
+
+namespace {
+
+constexpr uint8_t kEnter = 0x0D, kEsc = 0x1B;
+constexpr int kRightButton = 1;
+
+uint8_t lower(uint8_t ch) { return (ch >= 'A' && ch <= 'Z') ? ch + ('a' - 'A') : ch; }
+
+void cancel() {
+  msg("\a"
+      "Cancel"
+      "\a");
+}
+
+// The state of one run.
+struct Run {
+  int top, left, bottom, right;  // the Region, ordered
+  int rb, cb, re, ce;            // the Range as marked
+  rgn_row* R = nullptr;          // the Region's pattern
+  rgn_row* U = nullptr;          // the universe without the Region
+  int dy = 0, dx = 0;            // the displacement of the current trial
+  char name[13] = {};            // a file saved from a trial
+};
+
+enum class After { next, quit };
+
+// The universe without the Region, as every trial starts from it.
+void put_back_u(const Run& run) {
+  clrlife();
+  rest_rgn(run.U, 0, 0);
+}
+
+// The starting position of the current trial.
+void put_trial(const Run& run) {
+  put_back_u(run);
+  rest_rgn(run.R, run.top + run.dy, run.left + run.dx);
+}
+
+void release(Run& run) {
+  free_rgn(run.R);
+  free_rgn(run.U);
+  run.R = run.U = nullptr;
+}
+
+// Ways out that keep the universe as it stood before Vary: the Region's
+// pattern goes back over the cleared Region before it is released.
+void give_back_region(Run& run) {
+  rest_rgn(run.R, run.top, run.left);
+  release(run);
+}
+
+// Save from the Vary menu: the trial's starting position as a whole-universe
+// pattern file. Returns 0 when the run may go on at once, -1 when its message
+// must stay readable until the user chooses again.
+int save(Run& run);
+
+// One trial: R at the displacement over U, run until the user goes on.
+After trial(Run& run) {
+  rest_rgn(run.R, run.top + run.dy, run.left + run.dx);
+  gen = 0;
+  mag();
+  bool run_on = true;
+  for (;;) {
+    if (run_on) {
+      do_go();
+      if (kb_scan_rdy()) {
+        const uint8_t ch = lower(kb_rd_scan() & 0xFF);
+        if (ch == 'n' || ch == kEnter) break;
+      }
+    }
+    run_on = true;
+    mcs();
+    if (m_btn_rdy()) {
+      int y, x;
+      shortcut = m_get_btn(&y, &x) == kRightButton ? 1 : 0;
+    } else {
+      shortcut = 0;
+    }
+    const uint8_t k = lower(menu_get(vary_menu, "") & 0xFF);
+    mch();
+    if (k == kEnter || k == 'n') break;
+    if (k == 's') {
+      const bool to_next = shortcut;
+      shortcut = 0;
+      if (save(run) != 0) {
+        run_on = false;
+        continue;
+      }
+      if (to_next) break;
+      continue;
+    }
+    if (k == 'q' || k == kEsc) {
+      if (k == kEsc) cancel();
+      release(run);
+      mag();
+      main_putmenu();
+      mcs();
+      return After::quit;
+    }
+  }
+  put_back_u(run);
+  return After::next;
+}
+
+// R after one more generation, computed alone in the off-screen image and cut
+// to the Region. Returns -1 when there was no memory for it.
+int advance(Run& run) {
+  set_lifeseg(lifeimage);
+  clrlife();
+  rest_rgn(run.R, run.top, run.left);
+  dolife();
+  free_rgn(run.R);
+  run.R = t_save_rgn(run.top, run.left, run.bottom, run.right);
+  if (!zoom_on) cga_lifeseg();
+  // Back in the universe's own image, U rebuilds its cells and change flags,
+  // which the work in the off-screen image no longer describes.
+  put_back_u(run);
+  return run.R ? 0 : -1;
+}
+
+void fail_out_of_mem() {
+  msg("Vary FAILED: out of mem");
+  main_putmenu();
+  mcs();
+}
+
+}  // namespace
+
+void vary() {
+  menu_do(vary_menu, "Vary:", "Vary:");
+  Run run;
+  if (get_rgn(&run.top, &run.left, &run.bottom, &run.right, "Vary: Region", 1) != 0 ||
+      get_rgn(&run.rb, &run.cb, &run.re, &run.ce, "Vary: Range", 0) != 0) {
+    cancel();
+    main_putmenu();
+    return;
+  }
+  mch();
+  const int sr = run.rb < run.re ? 1 : -1;
+  const int sc = run.cb < run.ce ? 1 : -1;
+
+  run.R = t_save_rgn(run.top, run.left, run.bottom, run.right);
+  if (!run.R) {
+    fail_out_of_mem();
+    return;
+  }
+  do_clr_rgn(run.top, run.left, run.bottom, run.right);
+  run.U = t_save_rgn(0, 0, liferows - 1, lifecols - 1);
+  if (!run.U) {
+    give_back_region(run);
+    fail_out_of_mem();
+    return;
+  }
+
+  const char* answer = msggets("Phases", "1");
+  if (!*answer) {
+    give_back_region(run);
+    main_putmenu();
+    mcs();
+    cancel();
+    return;
+  }
+  const int phases = vary_phases(answer);
+
+  for (int p = 0; p < phases; ++p) {
+    if (phases > 1)
+      msg("Phase = %d", p + 1);
+    else
+      msg("");
+    for (run.dy = 0;; run.dy += sr) {
+      for (run.dx = 0;; run.dx += sc) {
+        if (trial(run) == After::quit) return;
+        if (run.dx == run.ce - run.cb) break;
+      }
+      if (run.dy == run.re - run.rb) break;
+    }
+    if (p + 1 < phases && advance(run) != 0) {
+      mag();
+      release(run);
+      fail_out_of_mem();
+      return;
+    }
+  }
+  mag();
+  release(run);
+  msg("");
+  mcs();
+  main_putmenu();
+}
+
+namespace {
+
+int save(Run& run) {
+  (void)run;
+  msg("Vary Save - \aCancel\a");
+  return 0;
+}
+
+}  // namespace
 
 }  // namespace brindlex

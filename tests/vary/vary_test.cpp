@@ -1,0 +1,401 @@
+// Vary from the Xtra menu: the order of the trials over a range and a reversed
+// range, each trial's start, the phases, the presses and the Vary menu during a
+// run, the cancels, and the state left behind on every way out.
+#include "vary/vary.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "console/console.h"
+#include "console/menu.h"
+#include "life/heap.h"
+#include "life/life.h"
+#include "life/snapshot.h"
+#include "pc/cga.h"
+#include "pc/keys.h"
+#include "pc/mouse.h"
+#include "shell/shell.h"
+#include "vary_support.h"
+#include "views/magnifier.h"
+
+namespace vary_test {
+namespace {
+
+using namespace brindlex;
+using Shifts = std::vector<std::pair<int, int>>;
+
+constexpr uint16_t kEnter = pc::key::Enter, kEsc = pc::key::Esc, kBs = pc::key::Backspace;
+constexpr int kLeft = 0, kRight = 1;
+
+// Pixel of the centre of an entry of a command menu in the normal view:
+// entry i of up to four in a column from text row 19, column 51.
+int entry_x() { return 51 * 8 + 4; }
+int entry_y(int i) { return (19 + i) * 8 + 3; }
+
+// An R-pentomino in the Region (100, 100) - (102, 103), and a universe around it
+// that runs on its own: a blinker and a block, far from every trial's place.
+const Cells kPentomino = {{100, 101}, {100, 102}, {101, 100}, {101, 101}, {102, 101}};
+const Cells kRest = {{50, 50}, {50, 51}, {50, 52}, {150, 150}, {150, 151}, {151, 150}, {151, 151}};
+
+Cells both(const Cells& a, const Cells& b) { return with_moved(a, b, 0, 0); }
+
+struct OrderCase {
+  const char* name;
+  int top, left, bottom, right;  // the Region
+  Cells pattern;
+  int rb, cb, re, ce;  // the Range as marked
+  Shifts shifts;       // the trials' displacements, in order
+};
+
+class VaryOrder : public VaryTest, public ::testing::WithParamInterface<OrderCase> {};
+
+// Every trial starts from the same universe with the pattern displaced, in
+// the order of the range's corners, however long the trial before it ran; the
+// last trial leaves the universe without the Region, and only the undo
+// snapshot, which brings back the universe as it stood before Vary.
+TEST_P(VaryOrder, EveryTrialStartsFromTheSameUniverseWithThePatternDisplaced) {
+  const OrderCase& c = GetParam();
+  put(both(c.pattern, kRest));
+  const Cells before = live_cells();
+  const size_t heap_before = heap_used();
+  start(c.top, c.left, c.bottom, c.right, c.rb, c.cb, c.re, c.ce);
+  h.key(kEnter);  // one phase, the default
+  auto starts = std::make_shared<std::vector<Cells>>();
+  for (size_t i = 0; i < c.shifts.size(); ++i) {
+    h.check([starts] {
+      EXPECT_EQ(gen, 0);
+      starts->push_back(live_cells());
+    });
+    h.gens(3 + static_cast<int>(i));
+    h.key('n');
+  }
+  main_scan('x');
+  EXPECT_EQ(h.pending(), 0u);
+  ASSERT_EQ(starts->size(), c.shifts.size());
+  for (size_t i = 0; i < c.shifts.size(); ++i) {
+    auto [dy, dx] = c.shifts[i];
+    EXPECT_EQ((*starts)[i], with_moved(kRest, c.pattern, dy, dx))
+        << "trial " << i << " at (" << dy << ", " << dx << ")";
+  }
+  EXPECT_EQ(live_cells(), kRest);
+  EXPECT_EQ(message_line(), std::string(28, ' '));
+  EXPECT_EQ(pc::mouse::level(), 0);
+  ASSERT_NE(old, nullptr);
+  main_scan('u');
+  EXPECT_EQ(live_cells(), before);
+  free_rgn(old);
+  old = nullptr;
+  EXPECT_EQ(heap_used(), heap_before);
+}
+
+Shifts grid(int rows, int cols, int sr, int sc) {
+  Shifts v;
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < cols; ++j) v.emplace_back(i * sr, j * sc);
+  return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, VaryOrder,
+    ::testing::Values(
+        OrderCase{"forward", 100, 100, 102, 103, kPentomino, 40, 40, 42, 43, grid(3, 4, 1, 1)},
+        OrderCase{"reversed", 100, 100, 102, 103, kPentomino, 42, 43, 40, 40, grid(3, 4, -1, -1)},
+        // Only the Range's size and the order of its corners count, not where
+        // it lies; the Region marked from its lower right corner is the same.
+        OrderCase{"anywhere", 102, 103, 100, 100, kPentomino, 170, 10, 168, 13, grid(3, 4, -1, 1)},
+        OrderCase{"one cell", 100, 100, 102, 103, kPentomino, 7, 7, 7, 7, grid(1, 1, 1, 1)},
+        // Past the top left corner only the part inside the universe is placed.
+        OrderCase{"past the edge", 0, 0, 1, 1, Cells{{0, 0}, {0, 1}, {1, 0}, {1, 1}}, 1, 1, 0, 0,
+                  grid(2, 2, -1, -1)},
+        OrderCase{"past the far edge", 196, 197, 197, 198,
+                  Cells{{196, 197}, {196, 198}, {197, 197}, {197, 198}}, 0, 0, 1, 1,
+                  grid(2, 2, 1, 1)}),
+    [](const auto& info) {
+      std::string s = info.param.name;
+      for (char& ch : s)
+        if (ch == ' ') ch = '_';
+      return s;
+    });
+
+// With three phases the series runs three times, the pattern advanced by one
+// generation for each, computed alone (not with the universe around it) and
+// cut to the Region: a blinker in a 1 x 3 Region keeps only its middle cell,
+// which then dies. The cell above the Region would have kept two cells alive.
+TEST_F(VaryTest, EachPhaseAdvancesThePatternAloneAndCutToTheRegion) {
+  const Cells blinker = {{100, 100}, {100, 101}, {100, 102}};
+  const Cells rest = {{99, 101}, {30, 30}};
+  put(both(blinker, rest));
+  start(100, 100, 100, 102, 40, 40, 40, 41);
+  h.keys({'3', kEnter});
+  auto starts = std::make_shared<std::vector<Cells>>();
+  for (int i = 0; i < 6; ++i) {
+    h.check([starts] { starts->push_back(live_cells()); });
+    h.gens(2);
+    h.key('n');
+  }
+  main_scan('x');
+  EXPECT_EQ(h.pending(), 0u);
+  const Cells phase[3] = {blinker, {{100, 101}}, {}};
+  ASSERT_EQ(starts->size(), 6u);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ((*starts)[i], with_moved(rest, phase[i / 2], 0, i % 2)) << "trial " << i;
+  EXPECT_EQ(live_cells(), rest);
+}
+
+TEST(VaryPhases, TheAnswerIsANumberFrom1To32767) {
+  const std::map<std::string, int> cases = {
+      {"1", 1},         {"3", 3},           {"0", 1},     {"-4", 1},     {"x", 1},
+      {"", 1},          {" 5", 5},          {"2x", 2},    {"32767", 32767}, {"32768", 32767},
+      {"70000", 32767}, {"-99999", 1},      {"+7", 7},    {"99999999999999999999", 32767},
+  };
+  for (const auto& [answer, phases] : cases) EXPECT_EQ(vary_phases(answer.c_str()), phases) << answer;
+}
+
+// Answers of 0, a negative number and text give one phase: the single series
+// runs once and Vary ends after its last trial.
+TEST_F(VaryTest, ANonPositiveOrTextAnswerGivesOnePhase) {
+  for (const char* answer : {"0", "-4", "x"}) {
+    SCOPED_TRACE(answer);
+    put(kPentomino);
+    start(100, 100, 102, 103, 40, 40, 40, 40);
+    h.type(answer);
+    auto trials = std::make_shared<int>(0);
+    h.check([trials] { ++*trials; });
+    h.key('n');
+    main_scan('x');
+    EXPECT_EQ(*trials, 1);
+    EXPECT_EQ(h.pending(), 0u);
+    EXPECT_TRUE(live_cells().empty());
+    mch();
+    clrlife();
+    mcs();
+  }
+}
+
+// What a trial does after the run was stopped: the first check after the
+// stopping event sees either the next trial's start or the same trial waiting.
+enum class Then { next_trial, waits, runs_on, quits };
+
+struct PressCase {
+  const char* name;
+  std::function<void(PatientHost&)> stop;  // the events that end the first run
+  Then then;
+  const char* message;  // on the message line afterwards, for quits
+};
+
+// Two trials of a blinker (it changes every generation), one phase.
+class VaryPresses : public VaryTest, public ::testing::WithParamInterface<PressCase> {};
+
+const Cells kBlinker = {{100, 100}, {100, 101}, {100, 102}};
+const Cells kFar = {{30, 30}, {30, 31}, {31, 30}, {31, 31}};
+
+TEST_P(VaryPresses, TheRunStopsAndTheMenuDecides) {
+  const PressCase& c = GetParam();
+  put(both(kBlinker, kFar));
+  start(100, 100, 100, 102, 40, 40, 40, 41);
+  h.key(kEnter);
+  h.gens(3);
+  auto seen = std::make_shared<Cells>();
+  auto seen_gen = std::make_shared<int>(-1);
+  c.stop(h);
+  h.check([seen, seen_gen] {
+    *seen = live_cells();
+    *seen_gen = gen;
+  });
+  switch (c.then) {
+    case Then::next_trial:
+    case Then::quits:
+      break;
+    case Then::waits:
+      h.key('c');
+      [[fallthrough]];
+    case Then::runs_on:
+      // Running on: the counter goes on from where it stood.
+      h.gens(2);
+      h.check([seen_gen] { EXPECT_GT(gen, *seen_gen + 1); });
+      h.key('n');
+      h.check([] { EXPECT_EQ(gen, 0); });
+      break;
+  }
+  if (c.then != Then::quits) {
+    h.gens(1);
+    h.key('n');
+  }
+  main_scan('x');
+  EXPECT_EQ(h.pending(), 0u);
+  const Cells second = with_moved(kFar, kBlinker, 0, 1);
+  switch (c.then) {
+    case Then::next_trial:
+      EXPECT_EQ(*seen, second);
+      EXPECT_EQ(*seen_gen, 0);
+      break;
+    case Then::waits:
+    case Then::runs_on:
+      EXPECT_GE(*seen_gen, 3);
+      EXPECT_NE(*seen, second);
+      break;
+    case Then::quits:
+      // The universe keeps the running trial's present state.
+      EXPECT_GE(*seen_gen, 3);
+      EXPECT_EQ(live_cells(), *seen);
+      EXPECT_EQ(gen, *seen_gen);
+      EXPECT_EQ(message_line().substr(0, 6), std::string(c.message).substr(0, 6));
+      break;
+  }
+  if (c.then != Then::quits) {
+    EXPECT_EQ(live_cells(), kFar);
+  }
+  EXPECT_EQ(pc::mouse::level(), 0);
+  EXPECT_EQ(pc::decode_text(17, 51, 9), "Commands:");
+}
+
+void keys(PatientHost& h, std::initializer_list<uint16_t> k) { h.keys(k); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, VaryPresses,
+    ::testing::Values(
+        PressCase{"n_while_running", [](PatientHost& h) { keys(h, {'n'}); }, Then::next_trial, ""},
+        PressCase{"N_while_running", [](PatientHost& h) { keys(h, {'N'}); }, Then::next_trial, ""},
+        PressCase{"Enter_while_running", [](PatientHost& h) { keys(h, {kEnter}); },
+                  Then::next_trial, ""},
+        PressCase{"right_click_while_running", [](PatientHost& h) { h.click(kRight, 20, 20); },
+                  Then::next_trial, ""},
+        PressCase{"left_click_waits", [](PatientHost& h) { h.click(kLeft, 20, 20); }, Then::waits,
+                  ""},
+        PressCase{"other_key_waits", [](PatientHost& h) { keys(h, {'x'}); }, Then::waits, ""},
+        PressCase{"Esc_while_running_waits", [](PatientHost& h) { keys(h, {kEsc}); }, Then::waits,
+                  ""},
+        PressCase{"menu_n", [](PatientHost& h) { keys(h, {'x', 'n'}); }, Then::next_trial, ""},
+        PressCase{"menu_Enter", [](PatientHost& h) { keys(h, {'x', kEnter}); }, Then::next_trial,
+                  ""},
+        PressCase{"menu_left_click_on_Next",
+                  [](PatientHost& h) {
+                    keys(h, {'x'});
+                    h.click(kLeft, entry_x(), entry_y(0));
+                  },
+                  Then::next_trial, ""},
+        PressCase{"menu_c", [](PatientHost& h) { keys(h, {'x', 'c'}); }, Then::runs_on, ""},
+        PressCase{"menu_key_not_in_it", [](PatientHost& h) { keys(h, {'x', 'z'}); },
+                  Then::runs_on, ""},
+        PressCase{"menu_right_click_on_Continue",
+                  [](PatientHost& h) {
+                    keys(h, {'x'});
+                    h.click(kRight, entry_x(), entry_y(1));
+                  },
+                  Then::runs_on, ""},
+        PressCase{"menu_q", [](PatientHost& h) { keys(h, {'x', 'q'}); }, Then::quits, "      "},
+        PressCase{"menu_Q", [](PatientHost& h) { keys(h, {'x', 'Q'}); }, Then::quits, "      "},
+        PressCase{"menu_Esc", [](PatientHost& h) { keys(h, {'x', kEsc}); }, Then::quits,
+                  "Cancel"},
+        PressCase{"menu_left_click_on_Quit",
+                  [](PatientHost& h) {
+                    keys(h, {'x'});
+                    h.click(kLeft, entry_x(), entry_y(3));
+                  },
+                  Then::quits, "      "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Cancelling the Region, the Range or the Phases question leaves the universe
+// as it stood, holds nothing but the undo snapshot and says "Cancel".
+TEST_F(VaryTest, ACancelledQuestionLeavesTheUniverseAsItStood) {
+  struct Case {
+    const char* name;
+    std::function<void(VaryTest&)> steps;
+  };
+  const Case cases[] = {
+      {"region", [](VaryTest& t) { t.h.keys({'v', kEsc}); }},
+      {"range",
+       [](VaryTest& t) {
+         t.h.key('v');
+         t.mark(100, 100, 102, 103);
+         t.h.key(kEsc);
+       }},
+      {"phases Esc",
+       [](VaryTest& t) {
+         t.start(100, 100, 102, 103, 40, 40, 42, 43);
+         t.h.key(kEsc);
+       }},
+      {"phases emptied",
+       [](VaryTest& t) {
+         t.start(100, 100, 102, 103, 40, 40, 42, 43);
+         t.h.keys({kBs, kEnter});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mch();
+    clrlife();
+    mcs();
+    put(both(kPentomino, kRest));
+    const Cells before = live_cells();
+    c.steps(*this);
+    main_scan('x');
+    EXPECT_EQ(h.pending(), 0u);
+    EXPECT_EQ(live_cells(), before);
+    EXPECT_EQ(message_line().substr(0, 6), "Cancel");
+    EXPECT_EQ(pc::decode_text(17, 51, 9), "Commands:");
+    EXPECT_EQ(pc::mouse::level(), 0);
+    free_rgn(old);
+    old = nullptr;
+    newdata = 1;
+    EXPECT_EQ(heap_used(), 0u);
+  }
+}
+
+// The bytes a snapshot of a rectangle of the present universe takes.
+size_t snapshot_bytes(int top, int left, int bottom, int right) {
+  const size_t before = heap_used();
+  rgn_row* s = t_save_rgn(top, left, bottom, right);
+  const size_t bytes = heap_used() - before;
+  free_rgn(s);
+  return bytes;
+}
+
+// Without memory for the Region's pattern, or for the universe without it,
+// Vary says so and the universe is as it stood before; without memory for
+// the next phase's pattern the universe is the one the trials started from.
+// Nothing stays allocated but the undo snapshot.
+TEST_F(VaryTest, EveryShortageOfMemoryLeavesTheUniverseWhole) {
+  // A blinker across a 3 x 3 Region: the next phase needs three rows of it.
+  const Cells blinker = {{101, 100}, {101, 101}, {101, 102}};
+  const Cells rest = {{20, 20}, {20, 21}, {21, 20}, {21, 21}};
+  enum What { region, universe, next_phase };
+  for (What what : {region, universe, next_phase}) {
+    SCOPED_TRACE(what);
+    mch();
+    clrlife();
+    put(rest);
+    const size_t u_bytes = snapshot_bytes(0, 0, 197, 198);
+    put(blinker);
+    const size_t r_bytes = snapshot_bytes(100, 100, 102, 102);
+    mcs();
+    const Cells before = live_cells();
+    newdata = 1;
+    chk_new();
+    const size_t used = heap_used();
+    const size_t room = what == region ? r_bytes - 1 : what == universe ? r_bytes : r_bytes + u_bytes;
+    set_heap_budget(used + room);
+    start(100, 100, 102, 102, 40, 40, 40, 40);
+    if (what == next_phase) {
+      h.keys({'2', kEnter});
+      h.key('n');
+    }
+    main_scan('x');
+    set_heap_budget(kDefaultHeapBudget);
+    EXPECT_EQ(h.pending(), 0u);
+    EXPECT_EQ(message_line(), "Vary FAILED: out of mem     ");
+    EXPECT_EQ(live_cells(), what == next_phase ? rest : before);
+    EXPECT_EQ(heap_used(), used);
+    EXPECT_EQ(pc::mouse::level(), 0);
+    EXPECT_EQ(pc::decode_text(17, 51, 9), "Commands:");
+    // The change flags describe the universe: the next generation is right.
+    main_scan('s');
+    EXPECT_EQ(live_cells(), what == next_phase ? rest
+                                               : both(rest, Cells{{100, 101}, {101, 101}, {102, 101}}));
+  }
+}
+
+}  // namespace
+}  // namespace vary_test
