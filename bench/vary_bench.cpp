@@ -19,6 +19,7 @@
 #include "life/snapshot.h"
 #include "pc/clock.h"
 #include "shell/shell.h"
+#include "shell/state_dump.h"
 #include "views/magnifier.h"
 
 namespace brindlex {
@@ -62,7 +63,7 @@ void set_up(bool soup) {
   newdata = 1;
 }
 
-void BM_Vary(benchmark::State& state, bool soup) {
+void run_vary(benchmark::State& state, bool soup) {
   std::vector<host::ScriptLine> lines;
   std::string error;
   if (!host::parse_script(vary_script(), "vary", lines, error)) throw std::runtime_error(error);
@@ -78,6 +79,7 @@ void BM_Vary(benchmark::State& state, bool soup) {
   mag();
   mcs();
   pc::set_go_speed(0);
+  register_state_probe();  // the script waits on the generations it counts
   for (auto _ : state) {
     state.PauseTiming();
     set_up(soup);
@@ -99,7 +101,7 @@ void BM_Vary(benchmark::State& state, bool soup) {
 const bool registered = [] {
   for (bool soup : {true, false})
     benchmark::RegisterBenchmark(soup ? "vary/soup35/normal" : "vary/empty/normal",
-                                 [soup](benchmark::State& s) { BM_Vary(s, soup); })
+                                 [soup](benchmark::State& s) { run_vary(s, soup); })
         ->Unit(benchmark::kMicrosecond);
   return true;
 }();

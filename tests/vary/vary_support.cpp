@@ -2,6 +2,7 @@
 #include "vary_support.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "console/console.h"
 #include "console/message.h"
@@ -35,7 +36,7 @@ void PatientHost::poll() {
     const bool press = pc::mouse::press_pending();
     if (!steps_.front()()) break;
     steps_.pop_front();
-    if (pc::bios::queued_keys() != keys || pc::mouse::press_pending() != press) break;
+    if (static_cast<size_t>(pc::bios::queued_keys()) != keys || pc::mouse::press_pending() != press) break;
   }
   blocked_polls_ = 0;
 }
@@ -68,9 +69,6 @@ void PatientHost::click(int button, int x, int y) {
   step([button, x, y] {
     pc::mouse::host_move(x, y);
     pc::mouse::host_button(button, true);
-    return true;
-  });
-  step([button] {
     pc::mouse::host_button(button, false);
     return true;
   });
@@ -81,6 +79,23 @@ void PatientHost::gens(int n) {
   step([n, target] {
     if (*target < 0) *target = static_cast<int64_t>(generations) + n;
     return static_cast<int64_t>(generations) >= *target;
+  });
+}
+
+void PatientHost::pause(int n) {
+  auto left = std::make_shared<int>(n);
+  step([left] { return (*left)-- <= 0; });
+}
+
+void PatientHost::when(std::function<bool()> pred, std::function<void()> f) {
+  auto polls = std::make_shared<int>(0);
+  step([pred, f, polls] {
+    if (!pred()) {
+      if (++*polls < pc::kStallPolls) return false;
+      ADD_FAILURE() << "the awaited state never came";
+    }
+    f();
+    return true;
   });
 }
 

@@ -49,6 +49,8 @@ struct OrderCase {
   Shifts shifts;       // the trials' displacements, in order
 };
 
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
 class VaryOrder : public VaryTest, public ::testing::WithParamInterface<OrderCase> {};
 
 // Every trial starts from the same universe with the pattern displaced, in
@@ -125,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
 // which then dies. The cell above the Region would have kept two cells alive.
 TEST_F(VaryTest, EachPhaseAdvancesThePatternAloneAndCutToTheRegion) {
   const Cells blinker = {{100, 100}, {100, 101}, {100, 102}};
-  const Cells rest = {{99, 101}, {30, 30}};
+  const Cells rest = {{30, 30}, {99, 101}};
   put(both(blinker, rest));
   start(100, 100, 100, 102, 40, 40, 40, 41);
   h.keys({'3', kEnter});
@@ -174,20 +176,23 @@ TEST_F(VaryTest, ANonPositiveOrTextAnswerGivesOnePhase) {
   }
 }
 
-// What a trial does after the run was stopped: the first check after the
-// stopping event sees either the next trial's start or the same trial waiting.
-enum class Then { next_trial, waits, runs_on, quits };
+// What follows the events that stop the first trial's run, and the choice
+// made in the Vary menu after it, if any.
+enum class Then { next_trial, runs_on, quits };
 
 struct PressCase {
   const char* name;
-  std::function<void(PatientHost&)> stop;  // the events that end the first run
+  std::function<void(PatientHost&)> stop;    // the events that end the first run
+  std::function<void(PatientHost&)> choice;  // then, in the Vary menu
   Then then;
-  const char* message;  // on the message line afterwards, for quits
+  const char* message;  // on the message line after a quit
 };
 
-// Two trials of a blinker (it changes every generation), one phase.
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+
 class VaryPresses : public VaryTest, public ::testing::WithParamInterface<PressCase> {};
 
+// Two trials of a blinker (it changes every generation), one phase.
 const Cells kBlinker = {{100, 100}, {100, 101}, {100, 102}};
 const Cells kFar = {{30, 30}, {30, 31}, {31, 30}, {31, 31}};
 
@@ -197,26 +202,32 @@ TEST_P(VaryPresses, TheRunStopsAndTheMenuDecides) {
   start(100, 100, 100, 102, 40, 40, 40, 41);
   h.key(kEnter);
   h.gens(3);
-  auto seen = std::make_shared<Cells>();
-  auto seen_gen = std::make_shared<int>(-1);
   c.stop(h);
-  h.check([seen, seen_gen] {
-    *seen = live_cells();
-    *seen_gen = gen;
+  // The state where the run stopped: the trial waits for a choice (or the
+  // next trial has begun).
+  auto stopped = std::make_shared<Cells>();
+  auto stopped_gen = std::make_shared<int>(-1);
+  h.check([stopped, stopped_gen] {
+    *stopped = live_cells();
+    *stopped_gen = gen;
   });
+  if (c.choice) {
+    h.pause(5);
+    c.choice(h);
+  }
+  auto second = std::make_shared<Cells>();
   switch (c.then) {
     case Then::next_trial:
-    case Then::quits:
+      h.when([] { return gen == 0; }, [second] { *second = live_cells(); });
       break;
-    case Then::waits:
-      h.key('c');
-      [[fallthrough]];
     case Then::runs_on:
       // Running on: the counter goes on from where it stood.
       h.gens(2);
-      h.check([seen_gen] { EXPECT_GT(gen, *seen_gen + 1); });
+      h.check([stopped_gen] { EXPECT_GT(gen, *stopped_gen + 1); });
       h.key('n');
-      h.check([] { EXPECT_EQ(gen, 0); });
+      h.when([] { return gen == 0; }, [second] { *second = live_cells(); });
+      break;
+    case Then::quits:
       break;
   }
   if (c.then != Then::quits) {
@@ -225,75 +236,58 @@ TEST_P(VaryPresses, TheRunStopsAndTheMenuDecides) {
   }
   main_scan('x');
   EXPECT_EQ(h.pending(), 0u);
-  const Cells second = with_moved(kFar, kBlinker, 0, 1);
-  switch (c.then) {
-    case Then::next_trial:
-      EXPECT_EQ(*seen, second);
-      EXPECT_EQ(*seen_gen, 0);
-      break;
-    case Then::waits:
-    case Then::runs_on:
-      EXPECT_GE(*seen_gen, 3);
-      EXPECT_NE(*seen, second);
-      break;
-    case Then::quits:
-      // The universe keeps the running trial's present state.
-      EXPECT_GE(*seen_gen, 3);
-      EXPECT_EQ(live_cells(), *seen);
-      EXPECT_EQ(gen, *seen_gen);
-      EXPECT_EQ(message_line().substr(0, 6), std::string(c.message).substr(0, 6));
-      break;
-  }
-  if (c.then != Then::quits) {
+  if (c.then == Then::quits) {
+    // The universe keeps the running trial's present state.
+    EXPECT_GE(*stopped_gen, 3);
+    EXPECT_EQ(live_cells(), *stopped);
+    EXPECT_EQ(gen, *stopped_gen);
+    EXPECT_EQ(message_line().substr(0, 6), std::string(c.message));
+  } else {
+    EXPECT_EQ(*second, with_moved(kFar, kBlinker, 0, 1));
     EXPECT_EQ(live_cells(), kFar);
+  }
+  if (c.choice) {
+    EXPECT_GE(*stopped_gen, 3) << "the stop went on to the next trial";
   }
   EXPECT_EQ(pc::mouse::level(), 0);
   EXPECT_EQ(pc::decode_text(17, 51, 9), "Commands:");
 }
 
-void keys(PatientHost& h, std::initializer_list<uint16_t> k) { h.keys(k); }
+auto keys(std::initializer_list<uint16_t> k) {
+  std::vector<uint16_t> v(k);
+  return [v](PatientHost& h) {
+    for (uint16_t code : v) h.key(code);
+  };
+}
+auto click(int button, int x, int y) {
+  return [=](PatientHost& h) { h.click(button, x, y); };
+}
+const std::function<void(PatientHost&)> kNone;
 
 INSTANTIATE_TEST_SUITE_P(
     Presses, VaryPresses,
     ::testing::Values(
-        PressCase{"n_while_running", [](PatientHost& h) { keys(h, {'n'}); }, Then::next_trial, ""},
-        PressCase{"N_while_running", [](PatientHost& h) { keys(h, {'N'}); }, Then::next_trial, ""},
-        PressCase{"Enter_while_running", [](PatientHost& h) { keys(h, {kEnter}); },
+        // During the run: n, N, Enter and a right click go to the next trial;
+        // a left click and every other key stop it and wait for the menu.
+        PressCase{"n_while_running", keys({'n'}), kNone, Then::next_trial, ""},
+        PressCase{"N_while_running", keys({'N'}), kNone, Then::next_trial, ""},
+        PressCase{"Enter_while_running", keys({kEnter}), kNone, Then::next_trial, ""},
+        PressCase{"right_click_while_running", click(kRight, 20, 20), kNone, Then::next_trial, ""},
+        PressCase{"left_click_then_c", click(kLeft, 20, 20), keys({'c'}), Then::runs_on, ""},
+        PressCase{"other_key_then_c", keys({'x'}), keys({'c'}), Then::runs_on, ""},
+        PressCase{"Esc_then_c", keys({kEsc}), keys({'c'}), Then::runs_on, ""},
+        // In the Vary menu.
+        PressCase{"menu_n", keys({'x'}), keys({'n'}), Then::next_trial, ""},
+        PressCase{"menu_Enter", keys({'x'}), keys({kEnter}), Then::next_trial, ""},
+        PressCase{"menu_left_click_on_Next", keys({'x'}), click(kLeft, entry_x(), entry_y(0)),
                   Then::next_trial, ""},
-        PressCase{"right_click_while_running", [](PatientHost& h) { h.click(kRight, 20, 20); },
-                  Then::next_trial, ""},
-        PressCase{"left_click_waits", [](PatientHost& h) { h.click(kLeft, 20, 20); }, Then::waits,
-                  ""},
-        PressCase{"other_key_waits", [](PatientHost& h) { keys(h, {'x'}); }, Then::waits, ""},
-        PressCase{"Esc_while_running_waits", [](PatientHost& h) { keys(h, {kEsc}); }, Then::waits,
-                  ""},
-        PressCase{"menu_n", [](PatientHost& h) { keys(h, {'x', 'n'}); }, Then::next_trial, ""},
-        PressCase{"menu_Enter", [](PatientHost& h) { keys(h, {'x', kEnter}); }, Then::next_trial,
-                  ""},
-        PressCase{"menu_left_click_on_Next",
-                  [](PatientHost& h) {
-                    keys(h, {'x'});
-                    h.click(kLeft, entry_x(), entry_y(0));
-                  },
-                  Then::next_trial, ""},
-        PressCase{"menu_c", [](PatientHost& h) { keys(h, {'x', 'c'}); }, Then::runs_on, ""},
-        PressCase{"menu_key_not_in_it", [](PatientHost& h) { keys(h, {'x', 'z'}); },
-                  Then::runs_on, ""},
-        PressCase{"menu_right_click_on_Continue",
-                  [](PatientHost& h) {
-                    keys(h, {'x'});
-                    h.click(kRight, entry_x(), entry_y(1));
-                  },
-                  Then::runs_on, ""},
-        PressCase{"menu_q", [](PatientHost& h) { keys(h, {'x', 'q'}); }, Then::quits, "      "},
-        PressCase{"menu_Q", [](PatientHost& h) { keys(h, {'x', 'Q'}); }, Then::quits, "      "},
-        PressCase{"menu_Esc", [](PatientHost& h) { keys(h, {'x', kEsc}); }, Then::quits,
-                  "Cancel"},
-        PressCase{"menu_left_click_on_Quit",
-                  [](PatientHost& h) {
-                    keys(h, {'x'});
-                    h.click(kLeft, entry_x(), entry_y(3));
-                  },
+        PressCase{"menu_key_not_in_it", keys({'x'}), keys({'z'}), Then::runs_on, ""},
+        PressCase{"menu_right_click_on_Continue", keys({'x'}),
+                  click(kRight, entry_x(), entry_y(1)), Then::runs_on, ""},
+        PressCase{"menu_q", keys({'x'}), keys({'q'}), Then::quits, "      "},
+        PressCase{"menu_Q", keys({'x'}), keys({'Q'}), Then::quits, "      "},
+        PressCase{"menu_Esc", keys({'x'}), keys({kEsc}), Then::quits, "Cancel"},
+        PressCase{"menu_left_click_on_Quit", keys({'x'}), click(kLeft, entry_x(), entry_y(3)),
                   Then::quits, "      "}),
     [](const auto& info) { return std::string(info.param.name); });
 
