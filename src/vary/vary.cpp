@@ -62,12 +62,6 @@ void put_back_u(const Run& run) {
   rest_rgn(run.U, 0, 0);
 }
 
-// The starting position of the current trial.
-void put_trial(const Run& run) {
-  put_back_u(run);
-  rest_rgn(run.R, run.top + run.dy, run.left + run.dx);
-}
-
 void release(Run& run) {
   free_rgn(run.R);
   free_rgn(run.U);

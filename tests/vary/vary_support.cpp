@@ -36,7 +36,8 @@ void PatientHost::poll() {
     const bool press = pc::mouse::press_pending();
     if (!steps_.front()()) break;
     steps_.pop_front();
-    if (static_cast<size_t>(pc::bios::queued_keys()) != keys || pc::mouse::press_pending() != press) break;
+    if (static_cast<size_t>(pc::bios::queued_keys()) != keys || pc::mouse::press_pending() != press)
+      break;
   }
   blocked_polls_ = 0;
 }

@@ -28,16 +28,16 @@ class PatientHost : public host::VirtualHost {
   void step(std::function<bool()> s);
   void key(uint16_t code);
   void keys(std::initializer_list<uint16_t> codes);
-  void type(const std::string& text);  // one key each, then Enter
+  void type(const std::string& text);    // one key each, then Enter
   void click(int button, int x, int y);  // a press and its release
-  void gens(int n);                    // waits until n more generations were computed
-  void check(std::function<void()> f);  // runs between two events
+  void gens(int n);                      // waits until n more generations were computed
+  void check(std::function<void()> f);   // runs between two events
   // Lets n polls go by, so that a click after a stop reaches the menu's wait
   // and not the stop's own look for a press.
   void pause(int n);
   // Waits (at most a stall's worth of polls) until pred holds, then runs f.
   void when(std::function<bool()> pred, std::function<void()> f);
-  void cursor_to(int row, int col);    // cursor keys until the cursor is there
+  void cursor_to(int row, int col);  // cursor keys until the cursor is there
 
   size_t pending() const { return steps_.size(); }
 

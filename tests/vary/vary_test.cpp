@@ -17,8 +17,10 @@
 #include "pc/keys.h"
 #include "pc/mouse.h"
 #include "shell/shell.h"
+#include "trace/trace.h"
 #include "vary_support.h"
 #include "views/magnifier.h"
+#include "views/zoom.h"
 
 namespace vary_test {
 namespace {
@@ -148,11 +150,16 @@ TEST_F(VaryTest, EachPhaseAdvancesThePatternAloneAndCutToTheRegion) {
 
 TEST(VaryPhases, TheAnswerIsANumberFrom1To32767) {
   const std::map<std::string, int> cases = {
-      {"1", 1},         {"3", 3},           {"0", 1},     {"-4", 1},     {"x", 1},
-      {"", 1},          {" 5", 5},          {"2x", 2},    {"32767", 32767}, {"32768", 32767},
-      {"70000", 32767}, {"-99999", 1},      {"+7", 7},    {"99999999999999999999", 32767},
+      {"1", 1},         {"3", 3},
+      {"0", 1},         {"-4", 1},
+      {"x", 1},         {"", 1},
+      {" 5", 5},        {"2x", 2},
+      {"32767", 32767}, {"32768", 32767},
+      {"70000", 32767}, {"-99999", 1},
+      {"+7", 7},        {"99999999999999999999", 32767},
   };
-  for (const auto& [answer, phases] : cases) EXPECT_EQ(vary_phases(answer.c_str()), phases) << answer;
+  for (const auto& [answer, phases] : cases)
+    EXPECT_EQ(vary_phases(answer.c_str()), phases) << answer;
 }
 
 // Answers of 0, a negative number and text give one phase: the single series
@@ -282,8 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"menu_left_click_on_Next", keys({'x'}), click(kLeft, entry_x(), entry_y(0)),
                   Then::next_trial, ""},
         PressCase{"menu_key_not_in_it", keys({'x'}), keys({'z'}), Then::runs_on, ""},
-        PressCase{"menu_right_click_on_Continue", keys({'x'}),
-                  click(kRight, entry_x(), entry_y(1)), Then::runs_on, ""},
+        PressCase{"menu_right_click_on_Continue", keys({'x'}), click(kRight, entry_x(), entry_y(1)),
+                  Then::runs_on, ""},
         PressCase{"menu_q", keys({'x'}), keys({'q'}), Then::quits, "      "},
         PressCase{"menu_Q", keys({'x'}), keys({'Q'}), Then::quits, "      "},
         PressCase{"menu_Esc", keys({'x'}), keys({kEsc}), Then::quits, "Cancel"},
@@ -299,7 +306,10 @@ TEST_F(VaryTest, ACancelledQuestionLeavesTheUniverseAsItStood) {
     std::function<void(VaryTest&)> steps;
   };
   const Case cases[] = {
-      {"region", [](VaryTest& t) { t.h.keys({'v', kEsc}); }},
+      {"region",
+       [](VaryTest& t) {
+         t.h.keys({'v', kEsc});
+       }},
       {"range",
        [](VaryTest& t) {
          t.h.key('v');
@@ -349,46 +359,93 @@ size_t snapshot_bytes(int top, int left, int bottom, int right) {
 
 // Without memory for the Region's pattern, or for the universe without it,
 // Vary says so and the universe is as it stood before; without memory for
-// the next phase's pattern the universe is the one the trials started from.
-// Nothing stays allocated but the undo snapshot.
+// the next phase's pattern the universe is the one the trials started from,
+// in the zoomed view too, and its change flags are true: a blinker left
+// outside the Region turns at the next Step. Nothing stays allocated but the
+// undo snapshot.
 TEST_F(VaryTest, EveryShortageOfMemoryLeavesTheUniverseWhole) {
   // A blinker across a 3 x 3 Region: the next phase needs three rows of it.
   const Cells blinker = {{101, 100}, {101, 101}, {101, 102}};
-  const Cells rest = {{20, 20}, {20, 21}, {21, 20}, {21, 21}};
+  const Cells rest = {{20, 20}, {20, 21}, {20, 22}};
+  const Cells rest_turned = {{19, 21}, {20, 21}, {21, 21}};
   enum What { region, universe, next_phase };
-  for (What what : {region, universe, next_phase}) {
-    SCOPED_TRACE(what);
-    mch();
-    clrlife();
-    put(rest);
-    const size_t u_bytes = snapshot_bytes(0, 0, 197, 198);
-    put(blinker);
-    const size_t r_bytes = snapshot_bytes(100, 100, 102, 102);
-    mcs();
-    const Cells before = live_cells();
-    newdata = 1;
-    chk_new();
-    const size_t used = heap_used();
-    const size_t room = what == region ? r_bytes - 1 : what == universe ? r_bytes : r_bytes + u_bytes;
-    set_heap_budget(used + room);
-    start(100, 100, 102, 102, 40, 40, 40, 40);
-    if (what == next_phase) {
-      h.keys({'2', kEnter});
-      h.key('n');
+  for (int zoomed : {0, 1})
+    for (What what : {region, universe, next_phase}) {
+      SCOPED_TRACE(::testing::Message() << (zoomed ? "zoomed, " : "normal, ") << what);
+      if (zoomed) zoom(1);
+      mch();
+      clrlife();
+      put(rest);
+      const size_t u_bytes = snapshot_bytes(0, 0, 197, 198);
+      put(blinker);
+      const size_t r_bytes = snapshot_bytes(100, 100, 102, 102);
+      mcs();
+      const Cells before = live_cells();
+      newdata = 1;
+      chk_new();
+      const size_t used = heap_used();
+      const size_t room = what == region     ? r_bytes - 1
+                          : what == universe ? r_bytes
+                                             : r_bytes + u_bytes;
+      set_heap_budget(used + room);
+      start(100, 100, 102, 102, 40, 40, 40, 40);
+      if (what == next_phase) {
+        h.keys({'2', kEnter});
+        h.key('n');
+      }
+      main_scan('x');
+      set_heap_budget(kDefaultHeapBudget);
+      EXPECT_EQ(h.pending(), 0u);
+      EXPECT_EQ(message_line(), "Vary FAILED: out of mem     ");
+      EXPECT_EQ(live_cells(), what == next_phase ? rest : before);
+      EXPECT_EQ(heap_used(), used);
+      EXPECT_EQ(pc::mouse::level(), 0);
+      if (zoomed)
+        EXPECT_EQ(pc::decode_text(0, 1, 4), "CMD:");
+      else
+        EXPECT_EQ(pc::decode_text(17, 51, 9), "Commands:");
+      main_scan('s');
+      EXPECT_EQ(live_cells(), what == next_phase
+                                  ? rest_turned
+                                  : both(rest_turned, Cells{{100, 101}, {101, 101}, {102, 101}}));
+      if (zoomed) zoom(0);
     }
-    main_scan('x');
-    set_heap_budget(kDefaultHeapBudget);
-    EXPECT_EQ(h.pending(), 0u);
-    EXPECT_EQ(message_line(), "Vary FAILED: out of mem     ");
-    EXPECT_EQ(live_cells(), what == next_phase ? rest : before);
-    EXPECT_EQ(heap_used(), used);
-    EXPECT_EQ(pc::mouse::level(), 0);
-    EXPECT_EQ(pc::decode_text(17, 51, 9), "Commands:");
-    // The change flags describe the universe: the next generation is right.
-    main_scan('s');
-    EXPECT_EQ(live_cells(), what == next_phase ? rest
-                                               : both(rest, Cells{{100, 101}, {101, 101}, {102, 101}}));
+}
+
+// The trace ring is the memory reserve of Vary's snapshots as of every other:
+// with the heap full of trace entries Vary takes its two snapshots from the
+// oldest of them, and a trial run with tracing on records as Go does.
+TEST_F(VaryTest, TheTraceGivesWayAndRecordsDuringTheTrials) {
+  put(both(kPentomino, kRest));
+  chk_new();
+  t_on = 1;
+  t_time = 1;
+  for (int i = 0; i < 6; ++i) {
+    t_cnt = 1;
+    do_trace();
   }
+  ASSERT_EQ(trace_entries(), 6);
+  set_heap_budget(heap_used());
+  start(100, 100, 102, 103, 40, 40, 40, 41);
+  h.key(kEnter);
+  auto starts = std::make_shared<std::vector<Cells>>();
+  auto recorded = std::make_shared<uint32_t>(0);
+  for (int i = 0; i < 2; ++i) {
+    h.check([starts] { starts->push_back(live_cells()); });
+    h.gens(4);
+    h.check([recorded] { *recorded = t_list[(t_head + kTraceSlots - 1) % kTraceSlots].gen; });
+    h.key('n');
+  }
+  main_scan('x');
+  EXPECT_EQ(h.pending(), 0u);
+  ASSERT_EQ(starts->size(), 2u);
+  EXPECT_EQ((*starts)[0], with_moved(kRest, kPentomino, 0, 0));
+  EXPECT_EQ((*starts)[1], with_moved(kRest, kPentomino, 0, 1));
+  EXPECT_GE(*recorded, 4u);  // the newest entry comes from the second trial's run
+  EXPECT_LT(trace_entries(), 6);
+  EXPECT_GE(trace_entries(), 1);
+  EXPECT_EQ(live_cells(), kRest);
+  EXPECT_LE(heap_used(), heap_budget());
 }
 
 }  // namespace
