@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "console/menu.h"
 #include "console/message.h"
+#include "files/files.h"
 #include "life/life.h"
 #include "life/snapshot.h"
 #include "select/select.h"
@@ -68,6 +69,12 @@ void release(Run& run) {
   run.R = run.U = nullptr;
 }
 
+// The starting position of the current trial.
+void put_trial(const Run& run) {
+  put_back_u(run);
+  rest_rgn(run.R, run.top + run.dy, run.left + run.dx);
+}
+
 // Ways out that keep the universe as it stood before Vary: the Region's
 // pattern goes back over the cleared Region before it is released.
 void give_back_region(Run& run) {
@@ -75,10 +82,62 @@ void give_back_region(Run& run) {
   release(run);
 }
 
+enum class Saved { saved, cancelled, failed };
+
 // Save from the Vary menu: the trial's starting position as a whole-universe
-// pattern file. Returns 0 when the run may go on at once, -1 when its message
-// must stay readable until the user chooses again.
-int save(Run& run);
+// pattern file, written beside any old one and renamed over it only when
+// whole, so a failure leaves no file and destroys none.
+Saved save(Run& run) {
+  const char* answer = msggets("Vary Save: file", "");
+  if (!*answer) {
+    msg("Vary Save - \aCancel\a");
+    return Saved::cancelled;
+  }
+  std::memset(run.name, 0, sizeof run.name);
+  std::strncpy(run.name, answer, 8);
+  // With zoom on the universe lives in the off-screen image where the
+  // starting position is built: it is kept first, before any file is touched.
+  rgn_row* z = nullptr;
+  if (zoom_on) {
+    z = t_save_rgn(0, 0, liferows - 1, lifecols - 1);
+    if (!z) {
+      msg("\aVary Save FAILED - out of mem\a");
+      return Saved::failed;
+    }
+  }
+  int failed = 0;
+  FILE* f = wrt_open(run.name, &failed);
+  if (!f) {
+    free_rgn(z);
+    if (failed) {
+      msg("\aVary Save FAILED\a");
+      return Saved::failed;
+    }
+    msg("Vary Save - \aCancel\a");
+    return Saved::cancelled;
+  }
+  msg("Saving %s...", run.name);
+  set_lifeseg(lifeimage);
+  put_trial(run);
+  write_rgn(f, 0, 0, liferows - 1, lifecols - 1);
+  if (zoom_on) {
+    clrlife();
+    rest_rgn(z, 0, 0);
+    free_rgn(z);
+  } else {
+    // The screen kept the running trial throughout.
+    cga_lifeseg();
+  }
+  const int written = safe_commit(f);
+  // The change flags described the off-screen work: rebuilt from the cells.
+  initlife();
+  if (written != 0) {
+    msg("\aVary Save FAILED\a");
+    return Saved::failed;
+  }
+  msg("");
+  return Saved::saved;
+}
 
 // One trial: R at the displacement over U, run until the user goes on.
 After trial(Run& run) {
@@ -108,11 +167,10 @@ After trial(Run& run) {
     if (k == 's') {
       const bool to_next = shortcut;
       shortcut = 0;
-      if (save(run) != 0) {
-        run_on = false;
-        continue;
-      }
-      if (to_next) break;
+      const Saved saved = save(run);
+      // A failure's message stays on the line until the next choice.
+      if (saved == Saved::failed) run_on = false;
+      if (saved == Saved::saved && to_next) break;
       continue;
     }
     if (k == 'q' || k == kEsc) {
@@ -213,15 +271,5 @@ void vary() {
   mcs();
   main_putmenu();
 }
-
-namespace {
-
-int save(Run& run) {
-  (void)run;
-  msg("Vary Save - \aCancel\a");
-  return 0;
-}
-
-}  // namespace
 
 }  // namespace brindlex

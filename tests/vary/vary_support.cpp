@@ -1,8 +1,13 @@
 // The patient host and the command-level set-up of the Vary tests.
 #include "vary_support.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "console/console.h"
 #include "console/message.h"
@@ -189,6 +194,61 @@ Cells with_moved(const Cells& u, const Cells& pattern, int dy, int dx) {
   std::sort(v.begin(), v.end());
   v.erase(std::unique(v.begin(), v.end()), v.end());
   return v;
+}
+
+namespace fs = std::filesystem;
+
+Scratch::Scratch() {
+  previous_ = fs::current_path().string();
+  std::string tmpl = (fs::temp_directory_path() / "brindlex-vary-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) std::abort();
+  dir_ = tmpl;
+  fs::current_path(dir_);
+}
+
+Scratch::~Scratch() {
+  std::error_code ec;
+  fs::current_path(previous_, ec);
+  fs::remove_all(dir_, ec);
+}
+
+std::string slurp(const std::string& name) {
+  std::ifstream f(name, std::ios::binary);
+  if (!f) return "<none>";
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void spit(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> entries() {
+  std::vector<std::string> v;
+  for (const auto& e : fs::directory_iterator(".")) v.push_back(e.path().filename().string());
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+PatternFile read_pattern(const std::string& name) {
+  PatternFile p;
+  const std::string text = slurp(name);
+  size_t at = 0;
+  for (int line = 0; at < text.size(); ++line) {
+    size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    const std::string row = text.substr(at, end - at);
+    at = end + 2;
+    if (line == 0) {
+      p.header = row;
+      continue;
+    }
+    for (size_t c = 0; c < row.size(); ++c)
+      if (row[c] == '*') p.cells.emplace_back(line - 1, static_cast<int>(c));
+    ++p.rows;
+  }
+  return p;
 }
 
 }  // namespace vary_test

@@ -63,6 +63,28 @@ class VaryTest : public ::testing::Test {
   PatientHost h;
 };
 
+// A fresh directory, made current for the test and removed afterwards.
+class Scratch {
+ public:
+  Scratch();
+  ~Scratch();
+
+ private:
+  std::string dir_, previous_;
+};
+
+std::string slurp(const std::string& name);  // the file's bytes; "<none>" if it cannot be read
+void spit(const std::string& name, const std::string& bytes);
+std::vector<std::string> entries();  // the current directory's names, sorted
+
+// The header line and the live cells of a whole-universe pattern file.
+struct PatternFile {
+  std::string header;
+  int rows = 0;  // row lines after the header
+  Cells cells;
+};
+PatternFile read_pattern(const std::string& name);
+
 // The universe u with the pattern's cells moved by (dy, dx) added, clipped to
 // the universe, in row order: a trial's start where u has nothing under the
 // displaced rectangle.
