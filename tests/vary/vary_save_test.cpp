@@ -3,13 +3,13 @@
 // the cancels and the overwrite question, and the failures that leave no file
 // and say so until the next choice.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "console/console.h"
+#include "files/files_support.h"
 #include "life/cells.h"
 #include "life/heap.h"
 #include "life/life.h"
@@ -26,6 +26,7 @@ namespace vary_test {
 namespace {
 
 using namespace brindlex;
+using files_test::entries, files_test::slurp, files_test::spit;
 
 constexpr uint16_t kEnter = pc::key::Enter, kEsc = pc::key::Esc;
 
@@ -63,8 +64,15 @@ class VarySave : public VaryTest {
     h.gens(1);
     h.key('n');
   }
+  // The first trial running on from where it stood, then Next to the end.
+  void run_on_and_finish() {
+    h.gens(2);
+    h.check([this] { EXPECT_GT(gen, stopped_gen + 1); });
+    h.key('n');
+    finish();
+  }
 
-  Scratch scratch;
+  files_test::Scratch scratch;
   Cells stopped;
   int stopped_gen = -1;
 };
@@ -165,13 +173,10 @@ TEST_F(VarySave, ACancelledSaveTouchesNoFileAndTheRunGoesOn) {
       *beeps = h.beeps - beeps_before;
       *after_gen = gen;
     });
-    if (!c.written) {
-      // Still the first trial, running on.
-      h.gens(2);
-      h.check([this] { EXPECT_GT(gen, stopped_gen + 1); });
-      h.key('n');
-    }
-    finish();
+    if (c.written)
+      finish();
+    else
+      run_on_and_finish();
     main_scan('x');
     EXPECT_EQ(h.pending(), 0u);
     if (c.written) {
@@ -221,16 +226,12 @@ TEST_F(VarySave, AFailedSaveSaysSoAndLeavesNoFile) {
     for (auto cell : kRest) rest.push_back(cell);
     std::sort(rest.begin(), rest.end());
     stop_first_trial();
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
+    std::unique_ptr<files_test::FileSizeLimit> limit;
     h.check([&] {
-      if (c.no_memory) {
+      if (c.no_memory)
         set_heap_budget(heap_used());
-      } else {
-        rlimit small = saved;
-        small.rlim_cur = 600;
-        setrlimit(RLIMIT_FSIZE, &small);
-      }
+      else
+        limit = std::make_unique<files_test::FileSizeLimit>(600);
     });
     h.key('S');
     h.type("trial");
@@ -244,13 +245,10 @@ TEST_F(VarySave, AFailedSaveSaysSoAndLeavesNoFile) {
       *waiting_gen = gen;
       *waiting = live_cells();
       set_heap_budget(kDefaultHeapBudget);
-      setrlimit(RLIMIT_FSIZE, &saved);
+      limit.reset();
     });
     h.key('c');
-    h.gens(2);
-    h.check([this] { EXPECT_GT(gen, stopped_gen + 1); });
-    h.key('n');
-    finish();
+    run_on_and_finish();
     main_scan('x');
     EXPECT_EQ(h.pending(), 0u);
     EXPECT_EQ(*shown, c.message);

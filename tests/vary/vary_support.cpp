@@ -1,16 +1,13 @@
 // The patient host and the command-level set-up of the Vary tests.
 #include "vary_support.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "console/console.h"
 #include "console/message.h"
+#include "files/files_support.h"
 #include "life/cells.h"
 #include "life/life.h"
 #include "pc/bios.h"
@@ -139,22 +136,10 @@ void PatientHost::cursor_to(int row, int col) {
 }
 
 void VaryTest::SetUp() {
+  ShellTest::SetUp();
   h.reset();
   host::install(&h);
-  vid_set_mode(6);
-  m_init();
-  mch();
-  vid_cls();
-  lifechrs = 50;
-  lifecols = 199;
-  initlife();
-  initmag();
-  main_putmenu();
-  mag();
-  mcs();
 }
-
-void VaryTest::TearDown() { host::install(nullptr); }
 
 void VaryTest::mark(int r1, int c1, int r2, int c2) {
   h.cursor_to(r1, c1);
@@ -169,21 +154,11 @@ void VaryTest::start(int top, int left, int bottom, int right, int rb, int cb, i
   mark(rb, cb, re, ce);
 }
 
-Cells VaryTest::live_cells() {
-  Cells v;
-  for (int r = 0; r < liferows; ++r)
-    for (int c = 0; c < lifecols; ++c)
-      if (getlife(r, c)) v.emplace_back(r, c);
-  return v;
-}
-
 void VaryTest::put(const Cells& cells) {
   mch();
   for (auto [r, c] : cells) putlife(r, c, 1);
   mcs();
 }
-
-std::string VaryTest::message_line() { return pc::decode_text(kMsgRow, kMsgCol, kMsgWidth); }
 
 Cells with_moved(const Cells& u, const Cells& pattern, int dy, int dx) {
   Cells v = u;
@@ -196,44 +171,9 @@ Cells with_moved(const Cells& u, const Cells& pattern, int dy, int dx) {
   return v;
 }
 
-namespace fs = std::filesystem;
-
-Scratch::Scratch() {
-  previous_ = fs::current_path().string();
-  std::string tmpl = (fs::temp_directory_path() / "brindlex-vary-XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) std::abort();
-  dir_ = tmpl;
-  fs::current_path(dir_);
-}
-
-Scratch::~Scratch() {
-  std::error_code ec;
-  fs::current_path(previous_, ec);
-  fs::remove_all(dir_, ec);
-}
-
-std::string slurp(const std::string& name) {
-  std::ifstream f(name, std::ios::binary);
-  if (!f) return "<none>";
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void spit(const std::string& name, const std::string& bytes) {
-  std::ofstream(name, std::ios::binary) << bytes;
-}
-
-std::vector<std::string> entries() {
-  std::vector<std::string> v;
-  for (const auto& e : fs::directory_iterator(".")) v.push_back(e.path().filename().string());
-  std::sort(v.begin(), v.end());
-  return v;
-}
-
 PatternFile read_pattern(const std::string& name) {
   PatternFile p;
-  const std::string text = slurp(name);
+  const std::string text = files_test::slurp(name);
   size_t at = 0;
   for (int line = 0; at < text.size(); ++line) {
     size_t end = text.find("\r\n", at);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/queue_host.h"
+#include "shell/shell_fixture.h"
 
 namespace vary_test {
 
@@ -46,36 +47,20 @@ class PatientHost : public host::VirtualHost {
   int blocked_polls_ = 0;
 };
 
-class VaryTest : public ::testing::Test {
+// The command level as start-up leaves it, driven by the patient host.
+class VaryTest : public brindlex::testing::ShellTest {
  public:
   void SetUp() override;
-  void TearDown() override;
 
   // The keyboard's way of marking the rectangle from (r1, c1) to (r2, c2).
   void mark(int r1, int c1, int r2, int c2);
   // Xtra Vary, then the Region and the Range marked by keyboard.
   void start(int top, int left, int bottom, int right, int rb, int cb, int re, int ce);
 
-  static Cells live_cells();
   static void put(const Cells& cells);
-  static std::string message_line();
 
   PatientHost h;
 };
-
-// A fresh directory, made current for the test and removed afterwards.
-class Scratch {
- public:
-  Scratch();
-  ~Scratch();
-
- private:
-  std::string dir_, previous_;
-};
-
-std::string slurp(const std::string& name);  // the file's bytes; "<none>" if it cannot be read
-void spit(const std::string& name, const std::string& bytes);
-std::vector<std::string> entries();  // the current directory's names, sorted
 
 // The header line and the live cells of a whole-universe pattern file.
 struct PatternFile {
