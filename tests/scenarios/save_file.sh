@@ -52,4 +52,14 @@ printf 'frames 600\nscreen wide-restored.png\ncells wide-restored.txt\nstate wid
 cmp -s wide-drawn.txt wide-restored.txt || fail "the wide universe did not come back"
 [ "$(field wide.json wide_on)" = true ] || fail "the new start is not wide"
 [ "$(field wide.json lifecols)" = 287 ] || fail "lifecols $(field wide.json lifecols)"
+# A disk that takes no more than 8 KB: Quit Save fails, says so, and the
+# program goes on with the old save file as it was.
+{ printf '@ 0, 0 - 197, 198\r\n'; for _ in $(seq 198); do printf '%0199d\r\n' 0 | tr 0 '*'; done; } > brindlex.sav
+cp brindlex.sav old.sav
+printf 'frames 600\nkey Esc s\nscreen full.png\ntext full.txt\nkey q y\n' > full.script
+(ulimit -f 8; "$bin" --headless --script full.script) || fail "exit status $? with a full disk"
+sed -n 25p full.txt | grep -q 'Quit Save FAILED' || fail "no failure message: $(sed -n 25p full.txt)"
+sed -n 18p full.txt | grep -q 'Commands:' || fail "not back at the command level"
+cmp -s brindlex.sav old.sav || fail "the old save file was changed"
+ls -a | grep -q '^\.brindlex-' && fail "a temporary file was left behind"
 echo "save file scenario passed"
