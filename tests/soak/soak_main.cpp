@@ -491,8 +491,8 @@ int main(int argc, char** argv) {
     }
   }
   if (failed == 0 && !opt.keep) fs::remove_all(work);
-  std::printf("soak: %lld events in %d seeds, %.0f events/s\n", events, passed,
-              seconds > 0 ? double(events) / seconds : 0.0);
+  std::printf("soak: heap %s: %lld events in %d seeds, %.0f events/s\n", heap.c_str(), events,
+              passed, seconds > 0 ? double(events) / seconds : 0.0);
   std::printf("soak: %d passed, %d failed\n", passed, failed);
   return failed == 0 ? 0 : 1;
 }
