@@ -2,8 +2,9 @@
 // index keeps at most ten topics with names of at most eight characters at
 // offsets inside the file, in order; the viewer, whatever the topic's text
 // (control characters, long lines, more lines than the screen), gives back
-// the screen exactly as it was and the pointer as it was. The first byte
-// chooses the topic, the rest is the file.
+// the screen exactly as it was and the pointer as it was; in the zoomed view,
+// where the viewer redraws the screen, the universe as it was. The first byte
+// chooses the topic and the view, the rest is the file.
 #include <unistd.h>
 
 #include <cstdint>
@@ -26,6 +27,7 @@
 #include "pc/mouse.h"
 #include "shell/shell.h"
 #include "views/magnifier.h"
+#include "views/zoom.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char dir[] = "/tmp/brindlex-fuzz-help-XXXXXX";
@@ -37,7 +39,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  const int choice = data[0] % (brindlex::kHelpTopics + 1);
+  const int choice = (data[0] & 0x7F) % (brindlex::kHelpTopics + 1);
+  const bool zoomed = data[0] & 0x80;
   const std::vector<uint8_t> text(data + 1, data + size);
   FILE* f = std::fopen(brindlex::kHelpFile, "wb");
   fuzz::require(f != nullptr);
@@ -56,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   brindlex::initmag();
   brindlex::mag();
   brindlex::main_putmenu();
+  if (brindlex::zoom_on) brindlex::zoom(0);
+  if (zoomed) brindlex::zoom(1);
   brindlex::inithelp();
 
   int topics = 0;
@@ -72,6 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // any key closes the topic.
   brindlex::msg("");
   std::vector<uint8_t> before(pc::vram(), pc::vram() + pc::kVramSize);
+  const std::vector<uint8_t> universe(brindlex::lifeimage_base(),
+                                      brindlex::lifeimage_base() + 16384);
   const int level = pc::mouse::level();
   const uint16_t key = choice < topics ? brindlex::help_menu[choice].key : uint16_t('q');
   queue.key(key);
@@ -83,6 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   host::install(nullptr);
   fuzz::require(pc::mouse::level() == level);
-  fuzz::require(std::memcmp(before.data(), pc::vram(), pc::kVramSize) == 0);
+  if (zoomed)
+    fuzz::require(std::memcmp(universe.data(), brindlex::lifeimage_base(), 16384) == 0);
+  else
+    fuzz::require(std::memcmp(before.data(), pc::vram(), pc::kVramSize) == 0);
   return 0;
 }
