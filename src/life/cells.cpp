@@ -3,6 +3,8 @@
 // into display memory without touching cells of any other image or the flags.
 #include "life/cells.h"
 
+#include <immintrin.h>
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -47,6 +49,44 @@ inline uint32_t cells_of_eight(const uint8_t* p) {
   return static_cast<uint32_t>(x | x >> 16);
 }
 
+// The cells of 2 * n image bytes from p as n bytes of eight cells, writing
+// whole runs of four (the 256-bit version, sixteen) into cells.
+void gather_cells(const uint8_t* p, int n, uint8_t* cells) {
+  for (int k = 0; k < n; k += 4, p += 8) put32(cells + k, cells_of_eight(p));
+}
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+// Each image byte becomes a nibble through two table lookups (its cells are
+// bits 2 and 0 of each half), and neighbouring nibbles are joined by a
+// multiply-add: 32 image bytes a step.
+void gather_cells_avx2(const uint8_t* p, int n, uint8_t* cells) {
+  const __m256i low = _mm256_setr_epi8(0, 1, 0, 1, 2, 3, 2, 3, 0, 1, 0, 1, 2, 3, 2, 3, 0, 1, 0, 1,
+                                       2, 3, 2, 3, 0, 1, 0, 1, 2, 3, 2, 3);
+  const __m256i high = _mm256_slli_epi16(low, 2);
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  const __m256i join = _mm256_set1_epi16(0x0110);  // the first nibble times 16, the second once
+  for (int k = 0; k < n; k += 16, p += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i lo = _mm256_shuffle_epi8(low, _mm256_and_si256(v, nibble));
+    const __m256i hi = _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
+    const __m256i pairs = _mm256_maddubs_epi16(_mm256_or_si256(lo, hi), join);
+    const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(pairs, pairs), 0x08);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + k), _mm256_castsi256_si128(bytes));
+  }
+}
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
 }  // namespace
 
 int getlife(int row, int col) {
@@ -68,39 +108,36 @@ int getrow(int row, int col, int count, uint8_t* buf, int* first) {
   const uint8_t* line = universe_image() + life_row_offset(row + 1);
   const int end = col + count;  // one past the range
 
-  // The first live cell of the range, 32 cells at a time. (Cells past the
-  // range are read, from the row's end or the next row, and masked off.)
-  const int i0 = col >> 2, ilast = (end - 1) >> 2;
-  int live = -1;
-  for (int i = i0; i <= ilast; i += 8) {
-    uint32_t w = cells_of_eight(line + i);
-    if (i == i0) w &= 0xFFFFFFFFu >> (col & 3);
-    if (const int in_range = end - 4 * i; in_range < 32) w &= ~(0xFFFFFFFFu >> in_range);
-    if (w) {
-      live = 4 * i + std::countl_zero(w);
-      break;
-    }
-  }
-  if (live < 0) return 0;
+  // The cells from the image byte of col on, eight to a byte: bit t of the
+  // string is cell base + t. Outside the range they are cleared, and eight
+  // bytes of zeros follow it.
+  const int base = col & ~3;
+  const int nbits = end - base, nbytes = (nbits + 7) / 8;
+  uint8_t cells[64];
+  if (dolife_vectors)
+    gather_cells_avx2(line + (base >> 2), nbytes, cells);
+  else
+    gather_cells(line + (base >> 2), nbytes, cells);
+  cells[0] &= static_cast<uint8_t>(0xFF >> (col & 3));
+  if (nbits & 7) cells[nbytes - 1] &= static_cast<uint8_t>(0xFF << (8 - (nbits & 7)));
+  std::memset(cells + nbytes, 0, 8);
+
+  int k = 0;
+  while (k < nbytes && cells[k] == 0) ++k;
+  if (k == nbytes) return 0;
+  const int live = base + 8 * k + std::countl_zero(cells[k]);
   // The span starts at the first live cell when it lies in the range's first
   // image byte, otherwise at the start of the image byte that holds it.
-  const int start = live < (i0 + 1) * 4 ? live : (live & ~3);
+  const int start = live < base + 4 ? live : (live & ~3);
   *first = start;
 
-  // Packed 32 cells at a time from two neighbouring runs of 32; only the last
-  // byte can hold cells past the range, and it is masked.
   const int span = end - start;
   const int bytes = (span + 7) / 8;
-  const int shift = start & 3;
-  const uint8_t* from = line + (start >> 2);
-  uint64_t run = cells_of_eight(from);
-  uint8_t packed[44];
-  for (int b = 0; b < bytes; b += 4, from += 8) {
-    const uint64_t next = cells_of_eight(from + 8);
-    put32(packed + b, static_cast<uint32_t>((run << 32 | next) << shift >> 32));
-    run = next;
-  }
-  if (span & 7) packed[bytes - 1] &= static_cast<uint8_t>(0xFF << (8 - (span & 7)));
+  const int offset = start - base;
+  const uint8_t* from = cells + (offset >> 3);
+  uint8_t packed[48];
+  for (int b = 0; b < bytes; b += 4)
+    put32(packed + b, static_cast<uint32_t>(get64(from + b) << (offset & 7) >> 32));
   std::memcpy(buf, packed, bytes);
   int last = bytes - 1;
   while (packed[last] == 0) --last;  // the first live cell is in the span

@@ -30,8 +30,8 @@ uint8_t* universe_image();
 void initlife();
 void clrlife();
 void dolife();  // the word-parallel engine
-// Whether dolife uses 256-bit registers: set when the processor has them; the
-// tests clear it to check the 64-bit path as well.
+// Whether dolife (and getrow) use 256-bit registers: set when the processor
+// has them; the tests clear it to check the 64-bit path as well.
 extern bool dolife_vectors;
 void dolife_reference();  // one table lookup per cell: the oracle and the baseline
 void copy_back();         // the last step of both: change := pending, changed rows into the image

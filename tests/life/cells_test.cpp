@@ -74,7 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
 // several densities, ranges of every start and length the image can hold.
 TEST_F(OffscreenUniverse, GetrowMatchesACellByCellReading) {
   std::mt19937 rng(7);
-  for (int trial = 0; trial < 4000; ++trial) {
+  const bool vectors = dolife_vectors;  // the 256-bit registers, where there are any
+  for (int trial = 0; trial < 8000; ++trial) {
+    dolife_vectors = vectors && trial % 2 == 1;
     const int density = trial % 5 == 0 ? 1 : (trial % 5) * 20;  // percent
     std::memset(image_row(8), 0, 80);
     std::memset(image_row(7), 0xFF, 80);  // neighbours and non-cell bits must not count
