@@ -44,17 +44,7 @@ constexpr View kViews[] = {
 // The program as start-up leaves it, switched to the view, with the universe
 // filled and the magnifier drawn.
 void enter(const View& v, const Case& c) {
-  pc::reset();
-  pc::bios::reset();
-  pc::mouse::reset_all();
-  vid_set_mode(6);
-  cga_lifeseg();
-  zoom_on = wide_on = 0;
-  lifechrs = 50, lifecols = 199;
-  lifetop = lifeleft = 85;
-  magtop = 0, magleft = 50, magcols = 30, magrows = 29;
-  initlife();
-  initmag();
+  bench::start_up();
   if (v.wide_view) wide(1);
   if (v.zoomed) zoom(1);
   clrlife();

@@ -13,9 +13,7 @@
 #include "host/queue_host.h"
 #include "life/life.h"
 #include "pc/bios.h"
-#include "pc/cga.h"
 #include "pc/clock.h"
-#include "pc/mouse.h"
 #include "shell/shell.h"
 #include "trace/trace.h"
 #include "universes.h"
@@ -36,30 +34,16 @@ class StopAfter : public host::VirtualHost {
 };
 
 void go_runs(benchmark::State& state, uint16_t interval) {
-  // The program as start-up leaves it, whatever the benchmarks before this
-  // one left behind: the normal view, the universe on the screen.
-  pc::reset();
-  pc::bios::reset();
-  pc::mouse::reset_all();
+  bench::start_up();
   StopAfter h;
   host::install(&h);
   pc::set_go_speed(0);
-  vid_set_mode(6);
-  cga_lifeseg();
-  zoom_on = wide_on = 0;
-  lifechrs = 50, lifecols = 199;
-  lifetop = lifeleft = 85;
-  magtop = 0, magleft = 50, magcols = 30, magrows = 29;
   curs_row = curs_col = 100;
   m_init();
   mch();
-  vid_cls();
-  initlife();
-  initmag();
   main_putmenu();
   mag();
   mcs();
-  clrlife();
   bench::soup35();
   std::vector<uint8_t> image(lifeseg, lifeseg + 16384), shadow(result, result + 16384);
   t_on = interval ? 1 : 0;

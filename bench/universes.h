@@ -1,5 +1,6 @@
 // The universes the benchmarks run on, filled into the current geometry with
-// putlife, and how often a run puts its start back.
+// putlife, how often a run puts its start back, and the program state a run
+// starts from.
 //
 // soup35  35 % random cells from a fixed seed: nearly every row is computed
 //         and changes during the first 64 generations of a fresh soup.
@@ -8,8 +9,13 @@
 #pragma once
 #include <random>
 
+#include "console/console.h"
 #include "life/cells.h"
 #include "life/life.h"
+#include "pc/bios.h"
+#include "pc/cga.h"
+#include "pc/mouse.h"
+#include "views/magnifier.h"
 
 namespace brindlex::bench {
 
@@ -30,6 +36,22 @@ inline void sparse() {
     const int r = 20 + (i % 4) * 40, c = 20 + (i / 4) * (lifecols / 2 - 10);
     for (auto& cell : cells) putlife(r + cell[0], c + cell[1], 1);
   }
+}
+
+// The program as start-up leaves it, whatever a benchmark before left behind:
+// the normal view, the universe on the screen and empty, the magnifier laid out.
+inline void start_up() {
+  pc::reset();
+  pc::bios::reset();
+  pc::mouse::reset_all();
+  vid_set_mode(6);
+  cga_lifeseg();
+  zoom_on = wide_on = 0;
+  lifechrs = 50, lifecols = 199;
+  lifetop = lifeleft = 85;
+  magtop = 0, magleft = 50, magcols = 30, magrows = 29;
+  initlife();
+  initmag();
 }
 
 }  // namespace brindlex::bench
