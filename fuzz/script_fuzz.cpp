@@ -2,20 +2,18 @@
 // event within the contract's ranges or names the line it refuses, and it
 // reads the same text the same way twice.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fuzz/require.h"
 #include "host/script.h"
 
 namespace {
 
 using Kind = host::ScriptLine::Kind;
 
-void require(bool ok) {
-  if (!ok) std::abort();
-}
+using fuzz::require;
 
 bool same(const host::ScriptLine& a, const host::ScriptLine& b) {
   return a.kind == b.kind && a.number == b.number && a.source == b.source && a.keys == b.keys &&

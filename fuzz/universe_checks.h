@@ -3,15 +3,11 @@
 // pixel between the cells, and live cells only inside a given rectangle.
 #pragma once
 #include <cstdint>
-#include <cstdlib>
 
+#include "fuzz/require.h"
 #include "life/life.h"
 
 namespace fuzz {
-
-inline void require(bool ok) {
-  if (!ok) std::abort();
-}
 
 inline bool cell_in(const uint8_t* image, int row, int col) {
   return image[brindlex::life_row_offset(row + 1) + col / 4] & (0x40 >> (2 * (col % 4)));
