@@ -67,7 +67,9 @@ std::string check_dump(std::string_view state, std::string_view cells);
 // Whether the event after a probe ends the program through the Quit menu:
 // Yes or Save chosen in the menu the screen shows ("Quit?"), by key or click,
 // or Q or a right click on Quit at the command level. `text` is the probe's
-// screen text (25 lines), `state` its state dump.
-bool quits(const Event& e, std::string_view state, std::string_view text);
+// screen text (25 lines), `state` its state dump. A run's first event comes
+// while the program starts and is handled by the main loop, as at the
+// command level.
+bool quits(const Event& e, std::string_view state, std::string_view text, bool first = false);
 
 }  // namespace soak

@@ -387,7 +387,7 @@ bool Soak::run() {
                   from, chunk_end - 1, start);
     const std::string state = read_text(replay / ("e" + std::to_string(culprit) + ".json"));
     const std::string text = read_text(replay / ("e" + std::to_string(culprit) + ".txt"));
-    if (!soak::quits(events_[size_t(culprit)], state, text))
+    if (!soak::quits(events_[size_t(culprit)], state, text, culprit == from))
       return fail("the program ended early, not through the Quit menu", from, culprit, start);
     ++quits;
     // The next run goes on in the directory this one left, save file and all.

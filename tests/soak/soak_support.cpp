@@ -351,8 +351,8 @@ std::string word_at(std::string_view text, int x, int y) {
 
 }  // namespace
 
-bool quits(const Event& e, std::string_view state, std::string_view text) {
-  const bool command_level = field(state, "command_level").value_or(0) != 0;
+bool quits(const Event& e, std::string_view state, std::string_view text, bool first) {
+  const bool command_level = first || field(state, "command_level").value_or(0) != 0;
   const bool quit_menu = !command_level && text.find("Quit?") != std::string_view::npos;
   switch (e.kind) {
     case Event::Kind::Key:

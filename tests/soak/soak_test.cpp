@@ -186,6 +186,10 @@ TEST(SoakQuit, OnlyYesOrSaveInTheQuitMenuOrQEndTheProgram) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(soak::quits(c.event, c.state, c.text), c.quits) << c.event.lines();
+  // A run's first event waits for the main loop while the program starts.
+  EXPECT_FALSE(soak::quits(key("Q"), in_menu, commands));
+  EXPECT_TRUE(soak::quits(key("Q"), in_menu, commands, true));
+  EXPECT_TRUE(soak::quits(click(1, 62, 22), in_menu, commands, true));
 }
 
 }  // namespace
