@@ -161,8 +161,6 @@ struct Failure {
 std::string bad_ending(const Outcome& o) {
   if (o.timed_out) return "the program hung (no end within the timeout)";
   if (o.status == 0) return "";
-  if (o.status == 1 && o.output.find("out of memory in write_rgn()") != std::string::npos)
-    return "";
   if (o.status == 3) {
     std::string line = first_line_with(o.output, "brindlex: ");
     // "... line 123 "...": reason": keep the reason, the line number differs in every replay.
