@@ -120,25 +120,59 @@ TEST_F(Convert, ReplacesAnExistingOutWhole) {
 }
 
 TEST_F(Convert, AFullDiskGivesStatus4AndLeavesNoFile) {
-  // The widest pattern written as plaintext needs about 57 KB; the child may
-  // write 4 KB.
+  // The widest pattern takes 57 KB as plaintext or a pattern file and 3 KB
+  // as RLE; the child may write 1 KB.
   std::string rle = "x = 287, y = 198\n";
   for (int r = 0; r < 198; ++r) rle += "287o$\n";
   put("big.rle", rle + "!\n");
-  put("big.cells", "!old\n");
-  const pid_t pid = fork();
-  if (pid == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    _exit(interchange::convert("big.rle", "big.cells"));
+  for (const char* out : {"big.cells", "big.kv", "again.rle"}) {
+    put(out, "!old\n");
+    const pid_t pid = fork();
+    if (pid == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{1024, 1024};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      _exit(interchange::convert("big.rle", out));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 4) << out;
+    EXPECT_EQ(get(out), "!old\n") << out;
+    fs::remove(out);
+    EXPECT_EQ(listing(), "big.rle ") << out;
   }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 4);
-  EXPECT_EQ(get("big.cells"), "!old\n");
-  EXPECT_EQ(listing(), "big.cells big.rle ");
+}
+
+TEST_F(Convert, EmptyAndHugeFiles) {
+  put("empty.rle", "");
+  put("empty.cells", "");
+  put("empty.kv", "");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(interchange::convert("empty.rle", "x.cells"), 4);
+  EXPECT_EQ(interchange::convert("empty.kv", "x.cells"), 4);
+  EXPECT_EQ(interchange::convert("empty.cells", "x.kv"), 4);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("brindlex: empty.rle is empty"), std::string::npos) << said;
+  EXPECT_NE(said.find("brindlex: empty.kv line 1: no pattern header"), std::string::npos);
+  EXPECT_NE(said.find("empty.cells: the pattern has no cells"), std::string::npos);
+  // An empty plaintext is an empty pattern, and so is its RLE.
+  ASSERT_EQ(interchange::convert("empty.cells", "x.rle"), 0);
+  EXPECT_EQ(get("x.rle"), "x = 0, y = 0, rule = B3/S23\n!\n");
+  fs::remove("x.rle");
+  // Far more than any pattern: refused without reading it all.
+  {
+    std::ofstream huge("huge.rle", std::ios::binary);
+    huge << "x = 1, y = 1\n";
+    const std::string block(1 << 20, ' ');
+    for (int i = 0; i < 17; ++i) huge << block;
+  }
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(interchange::convert("huge.rle", "x.cells"), 4);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find(
+                "brindlex: huge.rle is larger than any pattern the universe holds"),
+            std::string::npos);
+  EXPECT_EQ(listing(), "empty.cells empty.kv empty.rle huge.rle ");
 }
 
 const char* kGunRle =
