@@ -41,16 +41,20 @@ std::vector<Event> generate(uint64_t seed, int count);
 
 // A script of events[from, to): before event i (and after the last) a dump
 // pair "state d<i>.json" and "cells d<i>.txt" wherever dump_at(i) holds, and
-// "state e<i>.json" and "text e<i>.txt" wherever probe_at(i) holds.
+// "state e<i>.json" and "text e<i>.txt" wherever probe_at(i) holds. With
+// `settle`, each probe waits two frames first, so that the program has
+// finished with the event before and waits for the next one where it will
+// take it.
 template <class DumpAt, class ProbeAt>
 std::string script(const std::vector<Event>& events, int from, int to, DumpAt dump_at,
-                   ProbeAt probe_at) {
+                   ProbeAt probe_at, bool settle = false) {
   std::string s;
   for (int i = from; i <= to; ++i) {
     if (dump_at(i))
       s += "state d" + std::to_string(i) + ".json\ncells d" + std::to_string(i) + ".txt\n";
     if (probe_at(i))
-      s += "state e" + std::to_string(i) + ".json\ntext e" + std::to_string(i) + ".txt\n";
+      s += std::string(settle ? "frames 2\n" : "") + "state e" + std::to_string(i) +
+           ".json\ntext e" + std::to_string(i) + ".txt\n";
     if (i < to) s += events[size_t(i)].lines();
   }
   return s;

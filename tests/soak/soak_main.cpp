@@ -196,7 +196,7 @@ class Soak {
   std::string segment_script(int from, int to, int probe_from = -1, int probe_to = -1) const {
     return soak::script(
         events_, from, to, [&](int i) { return dump_at(from, i); },
-        [&](int i) { return i >= probe_from && i < probe_to; });
+        [&](int i) { return i >= probe_from && i < probe_to; }, true);
   }
   // The check of dump (or probe) i of a run in dir; empty when it holds.
   std::string check(const fs::path& dir, char prefix, int i);

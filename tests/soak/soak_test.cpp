@@ -59,6 +59,9 @@ TEST(SoakGenerator, TheScriptPutsDumpsAndProbesBeforeTheirEvents) {
                            "state e4.json\ntext e4.txt\n" + events[4].lines() + events[5].lines() +
                            "state d6.json\ncells d6.txt\n";
   EXPECT_EQ(s, want);
+  const std::string settled = soak::script(
+      events, 4, 5, [](int) { return false; }, [](int i) { return i == 4; }, true);
+  EXPECT_EQ(settled, "frames 2\nstate e4.json\ntext e4.txt\n" + events[4].lines());
 }
 
 std::string state_with(const std::string& key, const std::string& value) {
