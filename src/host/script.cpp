@@ -263,6 +263,10 @@ bool ScriptHost::wait_over(bool count_poll) {
     case Wait::Pointer:
       now = pc::mouse::pointer_reads();
       break;
+    case Wait::ClickMove:
+      now = pc::mouse::pointer_reads();
+      if (pc::mouse::press_checks() >= press_checks_target_) now = target_;
+      break;
   }
   if (now >= target_) {
     wait_ = Wait::None;
@@ -277,7 +281,7 @@ bool ScriptHost::wait_over(bool count_poll) {
     return false;
   }
   if (++stall_polls_ < pc::kStallPolls) return false;
-  if (wait_ == Wait::Pointer) {
+  if (wait_ == Wait::Pointer || wait_ == Wait::ClickMove) {
     // The program is not looking at the pointer (a menu, a question): the
     // move happened all the same.
     wait_ = Wait::None;
@@ -318,6 +322,15 @@ void ScriptHost::wait_for_pointer(const ScriptLine& line) {
   stall_polls_ = 0;
 }
 
+// A click's move is taken by the next read of the pointer, as a move line's
+// is; a program that only looks for presses (a menu) has seen it after a few
+// such looks, so the click goes on then rather than at the stall limit.
+void ScriptHost::wait_for_click_move(const ScriptLine& line) {
+  wait_for_pointer(line);
+  wait_ = Wait::ClickMove;
+  press_checks_target_ = pc::mouse::press_checks() + kPressChecksForAMove;
+}
+
 bool ScriptHost::run_line(const ScriptLine& line) {
   std::string error;
   switch (line.kind) {
@@ -342,7 +355,15 @@ bool ScriptHost::run_line(const ScriptLine& line) {
       return true;
     case Kind::Down:
     case Kind::Click:
-      if (line.kind == Kind::Click && step_ == 1) {
+      if (line.kind == Kind::Click && step_ == 0 && line.x >= 0) {
+        // The pointer goes there first, as a hand's does, so a dialogue that
+        // follows the pointer has seen it there when the press comes.
+        pc::mouse::host_move(line.x, line.y);
+        wait_for_click_move(line);
+        step_ = 1;
+        return true;
+      }
+      if (line.kind == Kind::Click && step_ == 2) {
         // The release is taken as an up line's is: otherwise a stroke that
         // has not yet looked at the buttons would see the next line's press
         // as the same button still held.
@@ -352,13 +373,12 @@ bool ScriptHost::run_line(const ScriptLine& line) {
         ++next_;
         return true;
       }
-      if (line.x >= 0) pc::mouse::host_move(line.x, line.y);
       waiting_line_ = &line;
       wait_ = Wait::Press;
       target_ = pc::mouse::presses_taken() + 1;
       pc::mouse::host_button(line.button, true);
       if (line.kind == Kind::Click)
-        step_ = 1;
+        step_ = 2;
       else
         ++next_;
       return true;

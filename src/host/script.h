@@ -86,11 +86,13 @@ class ScriptHost : public Host {
   void start_when(std::function<bool()> ready) { ready_ = std::move(ready); }
 
  private:
-  enum class Wait { None, Keys, Press, Gens, Frames, Pointer };
+  enum class Wait { None, Keys, Press, Gens, Frames, Pointer, ClickMove };
   bool wait_over(bool count_poll);
   bool run_line(const ScriptLine& line);  // true: the poll has delivered an event
   void deliver_key(const ScriptLine& line);
   void wait_for_pointer(const ScriptLine& line);
+  void wait_for_click_move(const ScriptLine& line);
+  static constexpr uint64_t kPressChecksForAMove = 3;
   void fail(const ScriptLine& line, const std::string& reason);
   void finish(int status);
 
@@ -102,6 +104,7 @@ class ScriptHost : public Host {
   size_t step_ = 0;  // progress within a line of several events
   Wait wait_ = Wait::None;
   uint64_t target_ = 0, last_seen_ = 0;
+  uint64_t press_checks_target_ = 0;  // a click's move: enough looks for presses alone
   const ScriptLine* waiting_line_ = nullptr;
   int stall_polls_ = 0;
   bool finished_ = false;

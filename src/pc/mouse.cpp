@@ -41,7 +41,7 @@ int g_x = 320, g_y = 100;
 Button g_buttons[2];
 std::array<uint16_t, 32> g_shape = default_arrow();
 int g_hot_x = 0, g_hot_y = 0;
-uint64_t g_presses_taken = 0;
+uint64_t g_presses_taken = 0, g_press_checks = 0;
 uint64_t g_pointer_reads = 0, g_pointer_reads_started = 0;
 
 void default_shape() {
@@ -94,6 +94,7 @@ void status(uint16_t& bx, uint16_t& cx, uint16_t& dx) {
 
 void press_info(uint16_t button, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
   service();
+  ++g_press_checks;
   host::current().poll();
   if (!g_installed || button > 1) {
     bx = cx = dx = 0;
@@ -123,6 +124,7 @@ int hot_y() { return g_hot_y; }
 int x() { return g_x; }
 int y() { return g_y; }
 uint64_t presses_taken() { return g_presses_taken; }
+uint64_t press_checks() { return g_press_checks; }
 uint64_t pointer_reads() { return g_pointer_reads; }
 uint64_t pointer_reads_started() { return g_pointer_reads_started; }
 bool installed() { return g_installed; }
@@ -156,7 +158,7 @@ void reset_all() {
   g_y = 100;
   for (Button& b : g_buttons) b = Button{};
   default_shape();
-  g_presses_taken = 0;
+  g_presses_taken = g_press_checks = 0;
   g_pointer_reads = g_pointer_reads_started = 0;
 }
 

@@ -24,6 +24,7 @@ const uint16_t* shape();           // 16 AND words, then 16 XOR words
 int x();                           // pixel 0..639
 int y();                           // pixel 0..199
 uint64_t presses_taken();          // press counts handed out by press_info
+uint64_t press_checks();           // press_info calls begun
 uint64_t pointer_reads();          // status calls that reported the position and buttons
 uint64_t pointer_reads_started();  // status calls begun (one more while one is running)
 bool press_pending();              // a press counted that press_info has not handed out

@@ -252,17 +252,25 @@ TEST_F(Delivery, FramesHoldTheNextLineUntilThatManyFrameBoundariesPass) {
   EXPECT_GT(calls, 20);  // two frames are more than 33 idle milliseconds
 }
 
-TEST_F(Delivery, AClickPressesAndReleasesOnlyAfterThePressWasTaken) {
+TEST_F(Delivery, AClickMovesFirstAndReleasesOnlyAfterThePressWasTaken) {
   run("click left 100 50\nmove 3 4\n");
   uint16_t bx, cx, dx;
+  // The pointer goes there first; the press waits until a read of the
+  // pointer begun after the move has seen it there.
+  pc::mouse::status(bx, cx, dx);
+  EXPECT_EQ(cx, 100);
+  EXPECT_EQ(dx, 50);
+  EXPECT_EQ(bx, 0) << "pressed before the pointer was seen there";
+  pc::mouse::status(bx, cx, dx);
+  EXPECT_EQ(bx, 0);
   pc::mouse::status(bx, cx, dx);
   EXPECT_EQ(bx, 1);
   EXPECT_EQ(cx, 100);
-  EXPECT_EQ(dx, 50);
   pc::mouse::status(bx, cx, dx);
   EXPECT_EQ(bx, 1) << "released before the press was taken";
   pc::mouse::press_info(0, bx, cx, dx);  // this call's own poll changes nothing yet
   EXPECT_EQ(bx, 1);
+  EXPECT_EQ(cx, 100);
   pc::mouse::status(bx, cx, dx);
   EXPECT_EQ(bx, 0);
   EXPECT_EQ(cx, 100);
@@ -275,12 +283,35 @@ TEST_F(Delivery, AClickPressesAndReleasesOnlyAfterThePressWasTaken) {
   EXPECT_EQ(dx, 4);
 }
 
+TEST_F(Delivery, AClickReachesAProgramThatOnlyLooksForPresses) {
+  // A menu looks at the presses and the keyboard, never at the pointer: the
+  // click's move does not hold its press back for long.
+  run("click left 100 50\nkey a\n");
+  uint16_t bx = 0, cx = 0, dx = 0;
+  for (int look = 0; look < 10 && bx == 0; ++look) {
+    EXPECT_FALSE(key_waiting());
+    pc::mouse::press_info(0, bx, cx, dx);
+  }
+  EXPECT_EQ(bx, 1) << "the press never came";
+  EXPECT_EQ(cx, 100);
+  EXPECT_EQ(dx, 50);
+}
+
 TEST_F(Delivery, AClicksReleaseIsReadBeforeTheNextClickPresses) {
-  // The press is taken by a look at the presses, the release comes in a
-  // keyboard call's poll: the stroke's next look at the buttons must find
-  // them up, not already pressed by the next click.
+  // A stroke looks only at the pointer: the first click's release must be
+  // seen, and the second click's pointer at its place, before its press.
   run("click left 100 50\nclick left 200 60\n");
-  uint16_t bx, cx, dx;
+  uint16_t bx = 0, cx = 0, dx = 0;
+  auto look_until_pressed = [&] {
+    for (int look = 0; look < 10; ++look) {
+      pc::mouse::status(bx, cx, dx);
+      if (bx == 1) return;
+      EXPECT_TRUE(cx != 200 || dx == 60);
+    }
+  };
+  look_until_pressed();
+  EXPECT_EQ(bx, 1);
+  EXPECT_EQ(cx, 100);
   pc::mouse::press_info(0, bx, cx, dx);
   EXPECT_EQ(bx, 1);
   EXPECT_FALSE(key_waiting());
@@ -288,6 +319,9 @@ TEST_F(Delivery, AClicksReleaseIsReadBeforeTheNextClickPresses) {
   EXPECT_EQ(bx, 0) << "the first click's release was never seen";
   EXPECT_EQ(cx, 100);
   pc::mouse::status(bx, cx, dx);
+  EXPECT_EQ(bx, 0);
+  EXPECT_EQ(cx, 200) << "the second click pressed before the pointer was there";
+  look_until_pressed();
   EXPECT_EQ(bx, 1);
   EXPECT_EQ(cx, 200);
 }

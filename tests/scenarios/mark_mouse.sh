@@ -34,6 +34,12 @@ pix() { echo "$((2 * $2 + 1)) $(($1 + 1))"; }
   echo "cells universe.txt"
   echo "click left"
   echo "state copied.json"
+  # Two clicks with positions, as a hand makes them: the second click's pointer
+  # reaches the end before its press finishes the rectangle.
+  echo "key a c"
+  echo "click left $(pix 100 100)"
+  echo "click left $(pix 103 104)"
+  echo "state clicked.json"
 } > m.script
 "$bin" --headless --script m.script || fail "exit status $?"
 
@@ -50,4 +56,5 @@ differ drawn.txt dragging.txt | grep -qx 103,103 || fail "the end did not follow
 # The universe-picture marking: outline of (90,90)-(96,97), 7 x 8, 26 border cells.
 [ "$(differ blanked.txt universe.txt | wc -l)" -eq 26 ] || fail "universe outline: $(differ blanked.txt universe.txt | wc -l) cells"
 grep -q '"cut": \[90, 90, 96, 97\]' copied.json || fail "cut: $(grep -o '"cut": [^]]*]' copied.json)"
+grep -q '"cut": \[100, 100, 103, 104\]' clicked.json || fail "two clicks cut: $(grep -o '"cut": [^]]*]' clicked.json)"
 echo "mark_mouse scenario passed"
