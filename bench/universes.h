@@ -15,6 +15,7 @@
 #include "pc/bios.h"
 #include "pc/cga.h"
 #include "pc/mouse.h"
+#include "shell/shell.h"
 #include "views/magnifier.h"
 
 namespace brindlex::bench {
@@ -52,6 +53,17 @@ inline void start_up() {
   magtop = 0, magleft = 50, magcols = 30, magrows = 29;
   initlife();
   initmag();
+}
+
+// Start-up's state with the command level drawn: the pointer's driver reset,
+// the command menu and the magnifier on the screen.
+inline void command_level() {
+  start_up();
+  m_init();
+  mch();
+  main_putmenu();
+  mag();
+  mcs();
 }
 
 }  // namespace brindlex::bench

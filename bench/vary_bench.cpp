@@ -7,7 +7,6 @@
 // nothing but the pattern. Go is not paced (--speed 0).
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "pc/clock.h"
 #include "shell/shell.h"
 #include "shell/state_dump.h"
+#include "universes.h"
 #include "views/magnifier.h"
 
 namespace brindlex {
@@ -39,18 +39,10 @@ std::string vary_script() {
   return s;
 }
 
-void soup35() {
-  std::mt19937 rng(35);
-  std::uniform_int_distribution<int> pct(0, 99);
-  for (int r = 0; r < liferows; ++r)
-    for (int c = 0; c < lifecols; ++c)
-      if (pct(rng) < 35) putlife(r, c, 1);
-}
-
 void set_up(bool soup) {
   mch();
   clrlife();
-  if (soup) soup35();
+  if (soup) bench::soup35();
   do_clr_rgn(95, 95, 110, 110);  // room for the pattern and its trials
   const int pentomino[5][2] = {{100, 101}, {100, 102}, {101, 100}, {101, 101}, {102, 101}};
   for (auto& c : pentomino) putlife(c[0], c[1], 1);
@@ -67,17 +59,7 @@ void run_vary(benchmark::State& state, bool soup) {
   std::vector<host::ScriptLine> lines;
   std::string error;
   if (!host::parse_script(vary_script(), "vary", lines, error)) throw std::runtime_error(error);
-  vid_set_mode(6);
-  m_init();
-  mch();
-  vid_cls();
-  lifechrs = 50;
-  lifecols = 199;
-  initlife();
-  initmag();
-  main_putmenu();
-  mag();
-  mcs();
+  bench::command_level();
   pc::set_go_speed(0);
   register_state_probe();  // the script waits on the generations it counts
   for (auto _ : state) {
