@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "life/avx2_target.h"
 #include "life/life.h"
 #include "pc/cga.h"
 
@@ -55,12 +56,7 @@ void gather_cells(const uint8_t* p, int n, uint8_t* cells) {
   for (int k = 0; k < n; k += 4, p += 8) put32(cells + k, cells_of_eight(p));
 }
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+BRINDLEX_AVX2_BEGIN
 
 // Each image byte becomes a nibble through two table lookups (its cells are
 // bits 2 and 0 of each half), and neighbouring nibbles are joined by a
@@ -81,11 +77,7 @@ void gather_cells_avx2(const uint8_t* p, int n, uint8_t* cells) {
   }
 }
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+BRINDLEX_AVX2_END
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "life/avx2_target.h"
 #include "life/life.h"
 
 namespace brindlex {
@@ -152,13 +153,7 @@ void generation(int chrs) {
 // The same generation four words at a time in 256-bit registers. A row is at
 // most three vectors; reading 96 bytes from a row start stays inside the
 // 16384-byte image, and the bytes past lifechrs are masked away as above.
-// clang takes the target through an attribute on every function, lambdas too.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+BRINDLEX_AVX2_BEGIN
 
 constexpr int kMaxVecs = 3;
 
@@ -296,11 +291,7 @@ void generation_avx2(int chrs) {
   }
 }
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+BRINDLEX_AVX2_END
 
 // copy_back with the row length known at compile time.
 template <int kChrs>

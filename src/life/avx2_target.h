@@ -1,0 +1,13 @@
+// Functions between BRINDLEX_AVX2_BEGIN and BRINDLEX_AVX2_END are compiled for
+// processors with 256-bit registers; their callers choose them at run time.
+// clang takes the target through an attribute on every function, lambdas too.
+#pragma once
+
+#if defined(__clang__)
+#define BRINDLEX_AVX2_BEGIN \
+  _Pragma("clang attribute push(__attribute__((target(\"avx2\"))), apply_to = function)")
+#define BRINDLEX_AVX2_END _Pragma("clang attribute pop")
+#else
+#define BRINDLEX_AVX2_BEGIN _Pragma("GCC push_options") _Pragma("GCC target(\"avx2\")")
+#define BRINDLEX_AVX2_END _Pragma("GCC pop_options")
+#endif
