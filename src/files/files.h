@@ -55,7 +55,4 @@ char* strlower(char* s);
 void do_read();
 void do_write();
 
-// Whether this build reads and writes pattern files: it does.
-inline bool save_file_supported() { return true; }
-
 }  // namespace brindlex
