@@ -105,6 +105,13 @@ int rot_rest_rgn(rgn_row* snap, int top, int left, int bottom, int right, int tu
   return 0;
 }
 
+size_t rgn_bytes(const rgn_row* snap) {
+  if (snap == nullptr) return 0;
+  size_t bytes = sizeof(rgn_row);
+  for (; snap->ncells != 0; ++snap) bytes += sizeof(rgn_row) + size_t(snap->ncells + 7) / 8;
+  return bytes;
+}
+
 int free_rgn(rgn_row* snap) {
   if (snap == nullptr) return -1;
   for (rgn_row* rec = snap; rec->ncells != 0; ++rec) heap_free(rec->cells);

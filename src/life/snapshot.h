@@ -1,6 +1,7 @@
 // Region snapshots: a packed, position-independent copy of the live stretch of
 // every row of a rectangle; the undo point and the cut buffer.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace brindlex {
@@ -26,6 +27,7 @@ rgn_row* t_save_rgn(int top, int left, int bottom, int right);
 int rest_rgn(rgn_row* snap, int top, int left);
 int rot_rest_rgn(rgn_row* snap, int top, int left, int bottom, int right, int turn);
 int free_rgn(rgn_row* snap);
+size_t rgn_bytes(const rgn_row* snap);  // the heap bytes it holds: its records and its cells
 void do_clr_rgn(int top, int left, int bottom, int right);
 
 }  // namespace brindlex

@@ -127,21 +127,13 @@ void move_cursor(uint16_t key) {
   if (plot_on && (curs_row != row || curs_col != col)) set_cell_at_cursor();
 }
 
-// The heap bytes a snapshot holds: its cells and its records.
-size_t snapshot_bytes(const rgn_row* snap) {
-  if (!snap) return 0;
-  size_t bytes = sizeof(rgn_row);
-  for (; snap->ncells != 0; ++snap) bytes += sizeof(rgn_row) + size_t(snap->ncells + 7) / 8;
-  return bytes;
-}
-
 // Replaces the cut buffer with a snapshot of the rectangle. The new snapshot
 // is taken with the old one's bytes lent to the budget, so it fits exactly
 // when it would fit after releasing the old one (and gives up the same trace
 // entries); only then is the old one released. When it cannot be taken the
 // old buffer stays, and the caller says so.
 bool take_cut(int top, int left, int bottom, int right) {
-  const size_t lent = snapshot_bytes(cut);
+  const size_t lent = rgn_bytes(cut);
   const size_t budget = heap_budget();
   set_heap_budget(budget > SIZE_MAX - lent ? SIZE_MAX : budget + lent);
   rgn_row* snap = t_save_rgn(top, left, bottom, right);
