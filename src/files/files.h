@@ -16,7 +16,11 @@ void write_rgn(FILE* f, int top, int left, int bottom, int right);
 // The same format without the universe or the screen, for tools. kv_read_line
 // reads one line into buf (at most size - 1 characters, the rest of a longer
 // line skipped), dropping every CR and taking a byte 1Ah as the end of the
-// file: the line's length, or -1 at the end of the file.
+// file: the line's length, or -1 at the end of the file. A line of more than
+// kKvMaxLine characters (CRs not counted) is read no further than that:
+// kKvLineTooLong, and the file is no pattern file.
+constexpr long kKvMaxLine = 65536;
+constexpr int kKvLineTooLong = -2;
 int kv_read_line(FILE* f, char* buf, int size);
 // A header line: 0 with its mark ('@' or '!') and the four numbers, -1 when it
 // is not a header. Numbers too large for a coordinate come back as 32767 or
@@ -32,6 +36,11 @@ int kv_parse_header(const char* line, char* mark, int* top, int* left, int* bott
 FILE* safe_create(const char* name);
 int safe_commit(FILE* f);
 void safe_abort(FILE* f);
+// Removes from dir the temporary files of safe_create that a run killed in
+// the middle of a write left behind, once they are older than max_age_seconds
+// (a younger one may belong to another instance still writing): how many.
+constexpr long kStaleTemporaryAge = 3600;
+int remove_stale_temporaries(const char* dir = ".", long max_age_seconds = kStaleTemporaryAge);
 
 // Pattern-file names. wrt_name completes a typed name in place (at least 12
 // bytes): its text up to the first ".", at most eight characters, then ".kv";

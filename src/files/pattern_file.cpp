@@ -59,6 +59,7 @@ struct HeaderScan {
 
 int kv_read_line(FILE* f, char* buf, int size) {
   int len = 0, ch = 0;
+  long taken = 0;
   bool any = false;
   while ((ch = std::getc(f)) != EOF) {
     if (ch == kEndOfFile) {
@@ -69,6 +70,12 @@ int kv_read_line(FILE* f, char* buf, int size) {
     any = true;
     if (ch == '\n') break;
     if (ch == '\r') continue;
+    // A line this long is no row of any universe: the file is refused here,
+    // however much more of it there is.
+    if (++taken > kKvMaxLine) {
+      if (size > 0) buf[len] = '\0';
+      return kKvLineTooLong;
+    }
     if (len < size - 1) buf[len++] = static_cast<char>(ch);
   }
   if (size > 0) buf[len] = '\0';
@@ -137,6 +144,7 @@ void read_rgn(FILE* f, int top, int left, int bottom, int right) {
   do_clr_rgn(top, left, bottom, right);
   for (int r = top; r <= bottom && r < liferows; ++r) {
     int len = kv_read_line(f, linbuf, kLinbufSize);
+    // A row line past all bounds ends the reading as the end of the file does.
     if (len < 0) {
       msg("Read FAILED");
       return;

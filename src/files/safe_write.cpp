@@ -1,13 +1,18 @@
 // Writing a file so that a failure destroys nothing: the text goes to a
 // temporary file beside it, which is flushed, checked and only then renamed
 // over the old file. A full disk or a file-size limit leaves the old file as
-// it was and the temporary file removed.
+// it was and the temporary file removed; a temporary file that a killed run
+// left behind is removed at a later start once it is old.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <string>
 
 #include "files/files.h"
@@ -40,6 +45,18 @@ mode_t new_file_mode(const std::string& target) {
   return 0666 & ~mask;
 }
 
+constexpr char kTempPrefix[] = ".brindlex-";
+constexpr size_t kTempNameLength = sizeof kTempPrefix - 1 + 6;  // mkstemp's six characters
+
+// A name mkstemp made from kTempPrefix: the prefix, then six letters or digits.
+bool is_temporary_name(const char* name) {
+  if (std::strlen(name) != kTempNameLength || std::strncmp(name, kTempPrefix, sizeof kTempPrefix - 1) != 0)
+    return false;
+  for (const char* p = name + sizeof kTempPrefix - 1; *p; ++p)
+    if (!std::isalnum(static_cast<unsigned char>(*p))) return false;
+  return true;
+}
+
 void drop(Pending& p) {
   p.f = nullptr;
   p.temp.clear();
@@ -62,7 +79,7 @@ FILE* safe_create(const char* name) {
   size_t slash = target.rfind('/');
   std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   // A dot name: the directory search never lists it, so Read cannot offer it.
-  std::string temp = dir + ".brindlex-XXXXXX";
+  std::string temp = dir + kTempPrefix + "XXXXXX";
   int fd = mkstemp(temp.data());
   if (fd < 0) return nullptr;
   // mkstemp makes the file private; the pattern file gets a new file's mode.
@@ -103,6 +120,24 @@ void safe_abort(FILE* f) {
   std::fclose(f);
   unlink(p->temp.c_str());
   drop(*p);
+}
+
+int remove_stale_temporaries(const char* dir, long max_age_seconds) {
+  DIR* d = opendir(dir);
+  if (!d) return 0;
+  const time_t now = std::time(nullptr);
+  int removed = 0;
+  while (const dirent* e = readdir(d)) {
+    if (!is_temporary_name(e->d_name)) continue;
+    struct stat st;
+    // Only a regular file this writer could have left, never what a link names.
+    if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+      continue;
+    if (now - st.st_mtime <= max_age_seconds) continue;
+    if (unlinkat(dirfd(d), e->d_name, 0) == 0) ++removed;
+  }
+  closedir(d);
+  return removed;
 }
 
 }  // namespace brindlex

@@ -3,7 +3,12 @@
 // case, so "GLIDER.KV" finds and opens glider.kv.
 #include "pc/dos.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -167,6 +172,33 @@ std::string host_path(const char* name) {
   return path;
 }
 
-FILE* open(const char* name, const char* mode) { return std::fopen(host_path(name).c_str(), mode); }
+namespace {
+
+// A file opened for reading must be a regular file: DOS has no FIFO to wait
+// on, and a directory, a device such as /dev/zero or a link to one is not a
+// file a program can have written. Opening without blocking lets a FIFO be
+// looked at before anything waits for a writer.
+FILE* open_regular_for_reading(const std::string& path, const char* mode) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EACCES;
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* f = fdopen(fd, mode);
+  if (!f) ::close(fd);
+  return f;
+}
+
+}  // namespace
+
+FILE* open(const char* name, const char* mode) {
+  const std::string path = host_path(name);
+  if (mode[0] == 'r' && !std::strchr(mode, '+')) return open_regular_for_reading(path, mode);
+  return std::fopen(path.c_str(), mode);
+}
 
 }  // namespace pc::dos

@@ -28,7 +28,9 @@ int find_first(const char* pattern_path,
 int find_next();                // AH=4Fh: 0 or kNoMoreFiles
 
 // fopen of a DOS name: an existing file is found without regard to case;
-// a new file is created with the name as given.
+// a new file is created with the name as given. For reading only a regular
+// file opens: a directory, a FIFO or a device (or a link to one) does not,
+// and nothing waits on a FIFO.
 FILE* open(const char* name, const char* mode);
 
 // The host path a DOS name stands for: the existing entry whose name differs

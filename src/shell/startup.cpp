@@ -93,6 +93,7 @@ menu_entry quit_menu[] = {
 
 void program_main() {
   register_state_probe();
+  remove_stale_temporaries();
 
   oldmode = vid_get_mode();
   vid_set_mode(6);
