@@ -50,7 +50,8 @@ constexpr size_t kTempNameLength = sizeof kTempPrefix - 1 + 6;  // mkstemp's six
 
 // A name mkstemp made from kTempPrefix: the prefix, then six letters or digits.
 bool is_temporary_name(const char* name) {
-  if (std::strlen(name) != kTempNameLength || std::strncmp(name, kTempPrefix, sizeof kTempPrefix - 1) != 0)
+  if (std::strlen(name) != kTempNameLength ||
+      std::strncmp(name, kTempPrefix, sizeof kTempPrefix - 1) != 0)
     return false;
   for (const char* p = name + sizeof kTempPrefix - 1; *p; ++p)
     if (!std::isalnum(static_cast<unsigned char>(*p))) return false;

@@ -179,12 +179,56 @@ TEST_F(FilesTest, HeadersAreCheckedBeforeAnythingChanges) {
 }
 
 TEST_F(FilesTest, AHugeHeaderLineIsReadAsOneLine) {
-  std::string header = "@ 1, 1 - 2, 2" + std::string(100000, ' ') + "x\r\n";
+  std::string header = "@ 1, 1 - 2, 2" + std::string(60000, ' ') + "x\r\n";
   Source src(header + "*\r\n *\r\n");
   int t, l, b, r;
   ASSERT_EQ(read_spec(src.f, &t, &l, &b, &r, 0), 0);
   read_rgn(src.f, t, l, b, r);
   EXPECT_EQ(live_cells(), (Cells{{1, 1}, {2, 2}}));
+}
+
+// Past kKvMaxLine characters a line is no pattern's: reading stops there, so
+// a line that never ends costs no more than that.
+TEST_F(FilesTest, ALinePastTheBoundIsReadNoFurther) {
+  struct Case {
+    const char* name;
+    std::string line;
+    int result;
+  };
+  const std::string stars(kKvMaxLine, '*');
+  const Case cases[] = {
+      {"at the bound", stars, kLinbufSize - 1},
+      {"CRs are not counted", stars + "\r\r", kLinbufSize - 1},
+      {"one past it", stars + "*", kKvLineTooLong},
+      {"NULs as a sparse file has them", std::string(2 * kKvMaxLine, '\0'), kKvLineTooLong},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Source src(c.line + "\nnext\n");
+    char buf[kLinbufSize];
+    EXPECT_EQ(kv_read_line(src.f, buf, kLinbufSize), c.result);
+    if (c.result == kKvLineTooLong) {
+      EXPECT_LE(std::ftell(src.f), kKvMaxLine + 1);
+    } else {
+      EXPECT_EQ(kv_read_line(src.f, buf, kLinbufSize), 4);
+    }
+  }
+}
+
+TEST_F(FilesTest, AnOverlongHeaderIsRefusedAndAnOverlongRowEndsTheRows) {
+  const std::string endless(kKvMaxLine + 1, ' ');
+  {
+    Source src("@ 1, 1 - 2, 2" + endless + "\r\n*\r\n");
+    int t, l, b, r;
+    EXPECT_EQ(read_spec(src.f, &t, &l, &b, &r, 0), -1);
+    EXPECT_TRUE(src.closed());
+  }
+  Source src("@ 1, 1 - 3, 3\r\n*\r\n" + endless + "*\r\n***\r\n");
+  int t, l, b, r;
+  ASSERT_EQ(read_spec(src.f, &t, &l, &b, &r, 0), 0);
+  read_rgn(src.f, t, l, b, r);
+  EXPECT_EQ(live_cells(), (Cells{{1, 1}}));
+  EXPECT_EQ(message_line().substr(0, 11), "Read FAILED");
 }
 
 TEST_F(FilesTest, RowsReplaceTheRectangleAndStopAtItsEdges) {

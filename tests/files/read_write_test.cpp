@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,38 @@ TEST_F(FilesTest, ReadRefusesWithNothingChanged) {
     if (c.bytes) {
       EXPECT_EQ(slurp("p.kv"), c.bytes);
     }
+    q.reset();
+  }
+}
+
+// A file that never ends, or is huge, is refused at once with nothing
+// changed; what is no regular file is not even listed.
+TEST_F(FilesTest, ReadRefusesEndlessAndHugeFilesAtOnce) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a sparse 1 GiB file",
+       [] { spit("z.kv", ""), std::filesystem::resize_file("z.kv", 1ull << 30); }, "Read FAILED"},
+      {"a header that never ends",
+       [] { spit("z.kv", "@ 1, 1 - 1, 1" + std::string(1 << 20, ' ')); }, "Read FAILED"},
+      {"a link to /dev/zero", [] { std::filesystem::create_symlink("/dev/zero", "z.kv"); },
+       "Cancel - No Files"},
+      {"a FIFO", [] { ASSERT_EQ(mkfifo("z.kv", 0600), 0); }, "Cancel - No Files"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    files_test::Scratch dir;
+    c.make();
+    clrlife();
+    putlife(50, 60, 1);
+    q.key('a');
+    q.key('a');
+    do_read();
+    EXPECT_EQ(message_line().substr(0, std::strlen(c.message) + 1), std::string(c.message) + " ");
+    EXPECT_EQ(live_cells(), (Cells{{50, 60}}));
     q.reset();
   }
 }
@@ -542,11 +575,14 @@ TEST_F(FilesTest, UpperCaseRReadsRelativeWithoutTheMenu) {
   place_cursor(50, 60);
   shortcut = 1;
   bool menu_shown = false;
-  files_test::when(q, [&] { return screen_text(17, 51, 11) == "Read: file?"; }, [&] {
-    pc::bios::push_key('a');
-    files_test::when(q, [&] { return message_line().rfind("Read Relative - Location?", 0) == 0; },
-                     [&] { pc::bios::push_key(key::Insert); });
-  });
+  files_test::when(
+      q, [&] { return screen_text(17, 51, 11) == "Read: file?"; },
+      [&] {
+        pc::bios::push_key('a');
+        files_test::when(
+            q, [&] { return message_line().rfind("Read Relative - Location?", 0) == 0; },
+            [&] { pc::bios::push_key(key::Insert); });
+      });
   q.then([&] { menu_shown = screen_text(19, 51, 8) == "Relative"; });
   main_scan('R');
   EXPECT_FALSE(menu_shown);

@@ -1,12 +1,15 @@
 // The writer that never destroys the file it replaces: a good write renames
 // its temporary file over the old one; a file-size limit, a file that cannot
 // be created or an abort leave the old file byte for byte and no litter.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -129,6 +132,41 @@ TEST_F(FilesTest, ADirectoryThatCannotBeWrittenIsAFailureNotACancel) {
   chmod("ro", 0755);
   EXPECT_EQ(slurp("ro/glider.kv"), kOld);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("ro"), {}), 1);
+}
+
+// What a run killed in the middle of a write leaves: a temporary file that no
+// one removes but a later start, once it is old enough not to be another
+// instance's write in progress.
+TEST_F(FilesTest, OldTemporariesOfKilledWritesAreRemovedAndYoungOnesKept) {
+  // The link's own time, not its target's.
+  const auto aged = [](const char* name, int seconds) {
+    const timespec t[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, name, t, AT_SYMLINK_NOFOLLOW), 0) << name;
+  };
+  for (const char* name : {".brindlex-aB3xY9", ".brindlex-young1", ".brindlex-short",
+                           ".brindlex-aB3xY9z", ".brindlex-a-b_c!", "brindlex-aB3xY9"})
+    spit(name, "@ 0, 0");
+  std::filesystem::create_directory(".brindlex-dir000");
+  std::filesystem::create_symlink("brindlex-aB3xY9", ".brindlex-link00");
+  for (const char* name :
+       {".brindlex-aB3xY9", ".brindlex-short", ".brindlex-aB3xY9z", ".brindlex-a-b_c!",
+        "brindlex-aB3xY9", ".brindlex-dir000", ".brindlex-link00"})
+    aged(name, 2 * 3600);
+  aged(".brindlex-young1", 1800);
+
+  EXPECT_EQ(remove_stale_temporaries(), 1);
+  EXPECT_EQ(entries(),
+            (Names{".brindlex-a-b_c!", ".brindlex-aB3xY9z", ".brindlex-dir000", ".brindlex-link00",
+                   ".brindlex-short", ".brindlex-young1", "brindlex-aB3xY9"}));
+}
+
+TEST(SafeWrite, TheProgramRemovesOldTemporariesWhenItStarts) {
+  files_test::Scratch dir;
+  spit(".brindlex-Q1w2E3", "@ 0, 0");
+  std::filesystem::last_write_time(
+      ".brindlex-Q1w2E3", std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  ASSERT_EQ(files_test::run_program("typeahead Del\n"), 0);
+  EXPECT_FALSE(exists(".brindlex-Q1w2E3"));
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 // point; a failing disk leaves the old save file and the program running;
 // random soups brought back by a start run as the plain engine says.
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -126,6 +129,31 @@ TEST(SaveFile, ABrokenSaveFileStartsEmptyOrWithTheRowsItHas) {
     EXPECT_EQ(dump_rows("start.txt"), c.rows);
     EXPECT_EQ(field(slurp("start.json"), "wide_on"), "false");
     EXPECT_EQ(slurp("brindlex.sav"), c.bytes);
+  }
+}
+
+// What is not a regular file, or never ends, is no save file: the start is
+// empty and at once, and the thing under the name is left as it was.
+TEST(SaveFile, AnEndlessOrHugeSaveFileIsIgnored) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"a sparse 1 TiB file",
+       [] { spit("brindlex.sav", ""), std::filesystem::resize_file("brindlex.sav", 1ull << 40); }},
+      {"a link to /dev/zero", [] { std::filesystem::create_symlink("/dev/zero", "brindlex.sav"); }},
+      {"a FIFO", [] { ASSERT_EQ(mkfifo("brindlex.sav", 0600), 0); }},
+      {"a directory", [] { std::filesystem::create_directory("brindlex.sav"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch dir;
+    c.make();
+    const auto before = std::filesystem::symlink_status("brindlex.sav").type();
+    ASSERT_EQ(run_program("typeahead Del\ncells start.txt\n"), 0);
+    EXPECT_EQ(dump_rows("start.txt"), universe_with(199, 0, 0, {}));
+    EXPECT_EQ(std::filesystem::symlink_status("brindlex.sav").type(), before);
   }
 }
 

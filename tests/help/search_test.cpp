@@ -181,6 +181,21 @@ TEST_F(HelpTest, ADirectoryNamedLikeTheHelpFileFoundFirstGivesNoHelp) {
   EXPECT_EQ(q.pending(), 1u) << "Help waited for a key";
 }
 
+TEST_F(HelpTest, AFifoOrADeviceNamedLikeTheHelpFileIsNeverWaitedOn) {
+  for (const char* kind : {"fifo", "device"}) {
+    SCOPED_TRACE(kind);
+    std::remove("brindlex.hlp");
+    if (std::string(kind) == "fifo")
+      ASSERT_EQ(mkfifo("brindlex.hlp", 0600), 0);
+    else
+      ASSERT_EQ(symlink("/dev/zero", "brindlex.hlp"), 0);
+    setenv("PATH", "", 1);
+    EXPECT_EQ(pfopen("brindlex.hlp", "r"), nullptr);
+    inithelp();
+    EXPECT_EQ(help_menu[0].label[0], '\0');
+  }
+}
+
 TEST_F(HelpTest, WithoutAHelpFileStartUpSaysNothingAndHelpDoesNothing) {
   setenv("PATH", (dir + "/empty:" + dir).c_str(), 1);
   const auto before = vram_copy();

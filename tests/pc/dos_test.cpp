@@ -3,6 +3,7 @@
 // directories only when asked for.
 #include "pc/dos.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -121,6 +122,23 @@ TEST_F(Dos, OpenFindsAFileWhateverTheCaseOfItsName) {
   std::fclose(f);
   EXPECT_STREQ(line, "!3 3\n");
   EXPECT_EQ(open((dir + "/missing.kv").c_str(), "r"), nullptr);
+}
+
+TEST_F(Dos, ReadingOpensOnlyARegularFileAndNeverWaitsOnAFifo) {
+  ASSERT_EQ(mkfifo((dir + "/fifo.kv").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir + "/zero.kv");
+  fs::create_symlink(dir + "/missing", dir + "/dangling.kv");
+  fs::create_symlink(dir + "/glider.kv", dir + "/link.kv");
+  for (const char* name : {"fifo.kv", "zero.kv", "dangling.kv", "pats.kv"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(open((dir + "/" + name).c_str(), "r"), nullptr);
+    EXPECT_EQ(open((dir + "/" + name).c_str(), "rb"), nullptr);
+  }
+  // A link to a regular file is that file.
+  FILE* f = open((dir + "/LINK.KV").c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(std::fgetc(f), '!');
+  std::fclose(f);
 }
 
 TEST_F(Dos, WritingReusesAnExistingNameOrCreatesTheNameAsGiven) {
