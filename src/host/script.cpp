@@ -3,11 +3,14 @@
 // and the virtual clock of a headless run.
 #include "host/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "host/dump.h"
 #include "host/keymap.h"
@@ -162,6 +165,11 @@ bool parse_script(std::string_view text, const std::string& name, std::vector<Sc
     std::string_view raw = text.substr(0, nl);
     text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
     ++number;
+    if (raw.size() > kMaxScriptLine) {
+      error = name + " line " + std::to_string(number) + ": longer than " +
+              std::to_string(kMaxScriptLine) + " characters";
+      return false;
+    }
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     std::string_view s = raw;
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
@@ -190,15 +198,63 @@ bool parse_script(std::string_view text, const std::string& name, std::vector<Sc
   return true;
 }
 
-bool load_script(const std::string& path, std::vector<ScriptLine>& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read the script " + path;
-    return false;
+namespace {
+
+// What a script that is no regular file is instead, for its refusal.
+const char* kind_of(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a special file";
+}
+
+std::string too_large(const std::string& path) {
+  return "the script " + path + " is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+}
+
+// The whole of an open regular file, stopping as soon as it passes the cap
+// (a file that grows while it is read cannot run past it).
+bool read_all(int fd, const std::string& path, std::string& text, std::string& error) {
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return error = "cannot read the script " + path, false;
+    if (n == 0) return true;
+    if (text.size() + size_t(n) > kMaxScriptBytes) return error = too_large(path), false;
+    text.append(buf, size_t(n));
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse_script(text.str(), path, out, error);
+}
+
+// Why an open script is refused before it is read: empty when it is a
+// regular file of at most the cap.
+std::string refusal(int fd, const std::string& path) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return "cannot read the script " + path;
+  if (!S_ISREG(st.st_mode))
+    return "the script " + path + " is " + kind_of(st.st_mode) + ", not a file";
+  if (uint64_t(st.st_size) > kMaxScriptBytes) return too_large(path);
+  return "";
+}
+
+// The text of a regular file of at most the cap. A named pipe is opened
+// without waiting for a writer, so that it is refused rather than waited on.
+bool read_script_file(const std::string& path, std::string& text, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return error = "cannot read the script " + path, false;
+  error = refusal(fd, path);
+  const bool ok = error.empty() && read_all(fd, path, text, error);
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+bool load_script(const std::string& path, std::vector<ScriptLine>& out, std::string& error) {
+  out.clear();
+  std::string text;
+  return read_script_file(path, text, error) && parse_script(text, path, out, error);
 }
 
 bool keyboard_called() { return pc::bios::keyboard_calls() > 0; }

@@ -39,10 +39,18 @@ struct ScriptLine {
   std::string file;            // screen, text, cells, state
 };
 
+// Far beyond any script a person or a test writes: a larger file, or a
+// longer line, is refused before anything runs.
+constexpr uint64_t kMaxScriptBytes = uint64_t(16) << 20;
+constexpr size_t kMaxScriptLine = 65536;
+
 // Reads a script; false on the first bad line, with a message naming it
-// ("<name> line N \"<text>\": <reason>").
+// ("<name> line N \"<text>\": <reason>", or "<name> line N: longer than ..."
+// for a line over kMaxScriptLine, which is not quoted).
 bool parse_script(std::string_view text, const std::string& name, std::vector<ScriptLine>& out,
                   std::string& error);
+// Reads and parses the script at path, which must be a regular file (after
+// links) of at most kMaxScriptBytes; false with a message naming it.
 bool load_script(const std::string& path, std::vector<ScriptLine>& out, std::string& error);
 
 // Whether the program has asked the keyboard anything yet: a script starts at

@@ -4,6 +4,7 @@
 #include "host/script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -124,6 +125,78 @@ TEST(ScriptParser, NamesTheFirstBadLine) {
     EXPECT_NE(error.find("t.script line 3 \"" + std::string(b.line) + "\""), std::string::npos)
         << error;
     EXPECT_NE(error.find(b.reason), std::string::npos) << error;
+  }
+}
+
+TEST(ScriptParser, RefusesALineLongerThanTheCapNamingItsNumber) {
+  std::vector<ScriptLine> lines;
+  std::string error;
+  const std::string longest = "# " + std::string(host::kMaxScriptLine - 2, 'x');
+  EXPECT_TRUE(host::parse_script("key a\n" + longest + "\nkey b\n", "t.script", lines, error))
+      << error;
+  EXPECT_EQ(lines.size(), 2u);
+  EXPECT_FALSE(host::parse_script("key a\n" + longest + "x\nkey b\n", "t.script", lines, error));
+  EXPECT_EQ(error, "t.script line 2: longer than 65536 characters");
+}
+
+// load_script on what is not a script of sensible size: each is refused with
+// a message naming it, at once (a named pipe with no writer, an endless
+// device, a sparse file past the cap would otherwise hang or fill memory).
+class ScriptLoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("brindlex-load-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string at(const char* name) const { return (dir / name).string(); }
+  std::filesystem::path dir;
+};
+
+TEST_F(ScriptLoad, ReadsARegularFileAndALinkToOne) {
+  std::ofstream(at("s.script")) << "key a\nend\n";
+  std::filesystem::create_symlink(at("s.script"), at("link.script"));
+  for (const char* name : {"s.script", "link.script"}) {
+    SCOPED_TRACE(name);
+    std::vector<ScriptLine> lines;
+    std::string error;
+    ASSERT_TRUE(host::load_script(at(name), lines, error)) << error;
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].kind, Kind::End);
+  }
+}
+
+TEST_F(ScriptLoad, RefusesWhatIsNoScriptNamingIt) {
+  std::filesystem::create_directory(at("dir"));
+  ASSERT_EQ(mkfifo(at("fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", at("zero-link"));
+  std::filesystem::create_symlink(at("dir"), at("dir-link"));
+  std::ofstream(at("big"));
+  std::filesystem::resize_file(at("big"), host::kMaxScriptBytes + 1);
+  std::ofstream(at("long")) << "key a\nkey b\ntype " << std::string(host::kMaxScriptLine, 'a')
+                            << "\n";
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  const Case kCases[] = {
+      {at("dir"), "the script " + at("dir") + " is a directory, not a file"},
+      {at("dir-link"), "the script " + at("dir-link") + " is a directory, not a file"},
+      {at("fifo"), "the script " + at("fifo") + " is a named pipe, not a file"},
+      {"/dev/zero", "the script /dev/zero is a device, not a file"},
+      {at("zero-link"), "the script " + at("zero-link") + " is a device, not a file"},
+      {at("big"), "the script " + at("big") + " is larger than 16 MiB"},
+      {at("long"), at("long") + " line 3: longer than 65536 characters"},
+      {at("missing"), "cannot read the script " + at("missing")},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.path);
+    std::vector<ScriptLine> lines;
+    std::string error;
+    EXPECT_FALSE(host::load_script(c.path, lines, error));
+    EXPECT_EQ(error, c.message);
   }
 }
 
