@@ -3,13 +3,17 @@
 // `screen` dump and the window's F12 picture, so they cannot disagree.
 #include "host/dump.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "pc/cga.h"
@@ -63,30 +67,34 @@ struct FileCloser {
   void operator()(FILE* f) const { std::fclose(f); }
 };
 
-}  // namespace
-
-bool write_screen_png(const std::string& path, std::string& error) {
-  Picture pic;
-  render(pic);
-  std::unique_ptr<FILE, FileCloser> f(std::fopen(path.c_str(), "wb"));
-  if (!f) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
+// libpng's output gathered in memory, so that the file is written in plain
+// writes whose failure keeps its reason (libpng would only say "Write Error").
+void append_png(png_structp png, png_bytep data, size_t n) {
+  bool ok = true;
+  try {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), n);
+  } catch (const std::bad_alloc&) {
+    ok = false;
   }
+  if (!ok) png_error(png, "out of memory");
+}
+
+void flush_nothing(png_structp) {}
+
+// The picture as the bytes of a PNG file; false only when memory runs out.
+bool encode_png(const Picture& pic, std::string& out) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
-    error = "cannot write " + path + ": out of memory";
     return false;
   }
   std::vector<uint8_t> row(kScreenWidth);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    error = "cannot write " + path;
     return false;
   }
-  png_init_io(png, f.get());
+  png_set_write_fn(png, &out, append_png, flush_nothing);
   png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -96,11 +104,102 @@ bool write_screen_png(const std::string& path, std::string& error) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(f.get()) != 0 || std::ferror(f.get())) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
+  return true;
+}
+
+bool encode_screen(std::string& out) {
+  Picture pic;
+  render(pic);
+  return encode_png(pic, out);
+}
+
+constexpr int kPictureNames = 1000;
+
+std::string picture_name(int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "brindlex-%03d.png", n);
+  return name;
+}
+
+// 0 when all of bytes went to fd, else the reason.
+int write_all(int fd, const std::string& bytes) {
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    done += size_t(n);
+  }
+  return 0;
+}
+
+// bytes in a new file in dir, on the disk: 0 with its name in temp, else the
+// reason with nothing left behind. A dot name, which the program's directory
+// search never lists, and made with O_EXCL, so it is nobody else's file.
+int write_temporary(const std::string& dir, const std::string& bytes, std::string& temp) {
+  temp = dir + "/.brindlex-XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return errno;
+  // mkstemp makes the file private; the picture gets a new file's mode.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  int reason = write_all(fd, bytes);
+  if (!reason && fsync(fd) != 0) reason = errno;
+  if (close(fd) != 0 && !reason) reason = errno;
+  if (reason) unlink(temp.c_str());
+  return reason;
+}
+
+// Renames from to to unless some entry is named to: 0 when done, EEXIST when
+// to is taken, else the reason. Where the file system cannot rename without
+// replacing, a hard link (which never replaces either) and removing from do it.
+int rename_no_replace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+  if (link(from.c_str(), to.c_str()) != 0) return errno;
+  unlink(from.c_str());
+  return 0;
+}
+
+}  // namespace
+
+bool write_screen_png(const std::string& path, std::string& error) {
+  std::string bytes;
+  if (!encode_screen(bytes)) {
+    error = "cannot write " + path + ": out of memory";
     return false;
   }
-  return true;
+  return write_file(path, bytes, error);
+}
+
+bool save_picture(const std::string& dir, std::string& name_or_error) {
+  // Past a file-size limit the write must fail and be reported, not end the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::string bytes, temp;
+  if (!encode_screen(bytes)) {
+    name_or_error = "out of memory";
+    return false;
+  }
+  if (const int reason = write_temporary(dir, bytes, temp)) {
+    name_or_error = std::strerror(reason);
+    return false;
+  }
+  for (int n = 0; n < kPictureNames; ++n) {
+    const std::string name = picture_name(n);
+    const int reason = rename_no_replace(temp, dir + "/" + name);
+    if (reason == EEXIST) continue;
+    if (reason == 0) {
+      name_or_error = name;
+      return true;
+    }
+    unlink(temp.c_str());
+    name_or_error = std::strerror(reason);
+    return false;
+  }
+  unlink(temp.c_str());
+  name_or_error =
+      "all of " + picture_name(0) + " to " + picture_name(kPictureNames - 1) + " are taken";
+  return false;
 }
 
 std::string screen_text() {
@@ -131,16 +230,6 @@ bool write_file(const std::string& path, const std::string& contents, std::strin
     return false;
   }
   return true;
-}
-
-std::string next_picture_name(const std::string& dir) {
-  char name[32];
-  for (int n = 0; n < 1000; ++n) {
-    std::snprintf(name, sizeof name, "brindlex-%03d.png", n);
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::path(dir) / name, ec)) return name;
-  }
-  return "brindlex-999.png";
 }
 
 }  // namespace host

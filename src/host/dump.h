@@ -34,7 +34,12 @@ std::string screen_text();
 // Writes contents to path; false with a reason.
 bool write_file(const std::string& path, const std::string& contents, std::string& error);
 
-// "brindlex-NNN.png" with the first NNN (000-999) not yet taken in dir.
-std::string next_picture_name(const std::string& dir = ".");
+// The window's F12 picture: the same PNG as write_screen_png, under the
+// first name brindlex-000.png to brindlex-999.png in dir that no directory
+// entry has (a link, even a dangling one, a directory or a FIFO takes it).
+// The picture is written whole beside it first and then given the name
+// without replacing anything, so nothing already there is touched. True with
+// the name written; false with the reason, having left nothing behind.
+bool save_picture(const std::string& dir, std::string& name_or_error);
 
 }  // namespace host

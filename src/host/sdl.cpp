@@ -99,6 +99,9 @@ uint16_t mods_of(uint16_t m) {
 }
 
 constexpr int kBeepRate = 44100, kBeepHz = 900, kBeepMs = 120;
+constexpr const char* kTitle = "Brindlex";
+// How long the title tells why F12 wrote no picture.
+constexpr uint64_t kNoticeUs = 4000000;
 // Pumping events costs more than the rest of a waiting pass, so poll() pumps
 // when the display connection has something to read, else at these intervals.
 constexpr uint64_t kPumpInterval = 1000, kQuietPumpInterval = 10000;  // us
@@ -119,7 +122,7 @@ class Window : public Host {
     }
     std::atexit(SDL_Quit);
     window_ =
-        SDL_CreateWindow("Brindlex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          kScreenWidth * scale, 2 * kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
     if (!window_) {
       error = std::string("cannot open a window: ") + SDL_GetError();
@@ -185,6 +188,10 @@ class Window : public Host {
 
   void poll() override {
     const uint64_t now = now_us();
+    if (notice_until_ && now >= notice_until_) {
+      notice_until_ = 0;
+      SDL_SetWindowTitle(window_, kTitle);
+    }
     const uint64_t interval = display_fd_ >= 0 ? kQuietPumpInterval : kPumpInterval;
     if (!input_seen_ && now - last_pump_ < interval && pumped_once_) return;
     pumped_once_ = true;
@@ -220,6 +227,14 @@ class Window : public Host {
   }
 
   void beep() override {
+    if (!open_audio()) return;
+    // Beeps that come faster than they sound are not queued without end.
+    if (SDL_GetQueuedAudioSize(audio_) > uint32_t(kBeepRate * 2 * kBeepMs / 1000 * 3)) return;
+    queue_tone(kBeepHz);
+  }
+
+ private:
+  bool open_audio() {
     if (!audio_tried_) {
       audio_tried_ = true;
       if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
@@ -232,16 +247,38 @@ class Window : public Host {
         if (audio_) SDL_PauseAudioDevice(audio_, 0);
       }
     }
-    if (!audio_) return;
-    // Beeps that come faster than they sound are not queued without end.
-    if (SDL_GetQueuedAudioSize(audio_) > uint32_t(kBeepRate * 2 * kBeepMs / 1000 * 3)) return;
+    return audio_ != 0;
+  }
+
+  // One beep's length of a square wave at hz, or of silence at 0.
+  void queue_tone(int hz) {
     std::vector<int16_t> tone(kBeepRate * kBeepMs / 1000);
-    for (size_t i = 0; i < tone.size(); ++i)
-      tone[i] = (i * 2 * kBeepHz / kBeepRate) % 2 ? 6000 : -6000;
+    if (hz)
+      for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = (i * 2 * hz / kBeepRate) % 2 ? 6000 : -6000;
     SDL_QueueAudio(audio_, tone.data(), uint32_t(tone.size() * sizeof(int16_t)));
   }
 
- private:
+  // Two beeps, with a pause between so that they are heard as two.
+  void beep_twice() {
+    beep();
+    if (audio_) queue_tone(0);
+    beep();
+  }
+
+  // F12: the picture under the next free name; when none can be written, two
+  // beeps and the reason in the title for a few seconds, where the person at
+  // the window looks, and on standard error.
+  void save_picture_now() {
+    std::string name_or_error;
+    if (save_picture(".", name_or_error)) return;
+    const std::string message = "F12: no picture written: " + name_or_error;
+    std::fprintf(stderr, "brindlex: %s\n", message.c_str());
+    beep_twice();
+    SDL_SetWindowTitle(window_, message.c_str());
+    notice_until_ = now_us() + kNoticeUs;
+  }
+
   // Puts the picture on the window: only the pixel rows that differ from the
   // shown ones, or all of it (with the border) after a resize or an expose.
   void show(const Picture& pic) {
@@ -366,10 +403,7 @@ class Window : public Host {
       return;
     }
     if (k.keysym.scancode == SDL_SCANCODE_F12) {
-      if (k.repeat) return;
-      std::string error;
-      if (!write_screen_png(next_picture_name(), error))
-        std::fprintf(stderr, "brindlex: %s\n", error.c_str());
+      if (!k.repeat) save_picture_now();
       return;
     }
     const Key key = key_of(k.keysym.scancode);
@@ -419,6 +453,7 @@ class Window : public Host {
   int display_fd_ = -1;
   std::chrono::steady_clock::time_point start_;
   uint64_t last_pump_ = 0;
+  uint64_t notice_until_ = 0;  // when the title goes back to kTitle; 0 when it shows it
   Key pending_ = Key::None;
   bool text_wanted_ = false;
 

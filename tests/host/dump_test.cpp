@@ -1,14 +1,23 @@
 // The display as the front ends hand it out: the PNG of the picture (read
-// back pixel by pixel), the picture of a text mode, and the picture names F12
-// chooses.
+// back pixel by pixel), the picture of a text mode, and F12's pictures: the
+// free names they take, the entries they never touch, and the failures that
+// leave nothing behind.
 #include "host/dump.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "pc/cga.h"
@@ -110,11 +119,133 @@ TEST_F(Dump, ThePointerKeepsWhatItsAndMaskKeepsAndFlipsWhatItsXorMaskFlips) {
   EXPECT_EQ(pic[199 * 640 + 633], 1);
 }
 
-TEST_F(Dump, PicturesTakeTheFirstFreeNumber) {
-  EXPECT_EQ(host::next_picture_name(dir.string()), "brindlex-000.png");
-  std::ofstream(dir / "brindlex-000.png") << "x";
+std::string contents(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> entries(const std::filesystem::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST_F(Dump, F12PicturesTakeTheFirstFreeNumberAndAreTheScreenDump) {
+  pc::set_video_mode(6);
+  pc::vram()[pc::row_offset(7) + 3] = 0x5A;
+  std::string error;
+  ASSERT_TRUE(host::write_screen_png((dir / "screen.png").string(), error)) << error;
+  std::string name;
+  ASSERT_TRUE(host::save_picture(dir.string(), name)) << name;
+  EXPECT_EQ(name, "brindlex-000.png");
+  EXPECT_EQ(contents(dir / name), contents(dir / "screen.png"));
+  // Readable as any new file is, not private like the temporary it was.
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(std::filesystem::status(dir / name).permissions(),
+            std::filesystem::perms(0666 & ~mask));
+
   std::ofstream(dir / "brindlex-002.png") << "x";
-  EXPECT_EQ(host::next_picture_name(dir.string()), "brindlex-001.png");
+  ASSERT_TRUE(host::save_picture(dir.string(), name)) << name;
+  EXPECT_EQ(name, "brindlex-001.png");
+  ASSERT_TRUE(host::save_picture(dir.string(), name)) << name;
+  EXPECT_EQ(name, "brindlex-003.png");
+  EXPECT_EQ(contents(dir / "brindlex-002.png"), "x");
+  EXPECT_EQ(entries(dir),
+            (std::vector<std::string>{"brindlex-000.png", "brindlex-001.png", "brindlex-002.png",
+                                      "brindlex-003.png", "screen.png"}));
+}
+
+// Any directory entry takes a name, whatever it is or points to, and is left
+// exactly as it was.
+TEST_F(Dump, F12NeverWritesThroughOrOverAnEntryThatHasTheName) {
+  const std::filesystem::path outside = dir / "outside";
+  std::filesystem::create_directories(outside);
+  const std::filesystem::path taken = dir / "pics" / "brindlex-000.png";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::function<void()> check;
+  };
+  const Case cases[] = {
+      {"a file", [&] { std::ofstream(taken) << "mine"; },
+       [&] { EXPECT_EQ(contents(taken), "mine"); }},
+      {"a link to a file outside",
+       [&] {
+         std::ofstream(outside / "precious") << "keep";
+         std::filesystem::create_symlink(outside / "precious", taken);
+       },
+       [&] {
+         EXPECT_EQ(contents(outside / "precious"), "keep");
+         EXPECT_TRUE(std::filesystem::is_symlink(taken));
+       }},
+      {"a dangling link", [&] { std::filesystem::create_symlink(outside / "nothing", taken); },
+       [&] {
+         EXPECT_FALSE(std::filesystem::exists(outside / "nothing"));
+         EXPECT_TRUE(std::filesystem::is_symlink(taken));
+       }},
+      {"a link to a directory", [&] { std::filesystem::create_directory_symlink(outside, taken); },
+       [&] { EXPECT_TRUE(std::filesystem::is_symlink(taken)); }},
+      {"a directory", [&] { std::filesystem::create_directory(taken); },
+       [&] { EXPECT_TRUE(std::filesystem::is_empty(taken)); }},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(taken.c_str(), 0600), 0); },
+       [&] { EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(taken))); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir / "pics");
+    std::filesystem::remove_all(outside);
+    std::filesystem::create_directories(dir / "pics");
+    std::filesystem::create_directories(outside);
+    c.make();
+    const std::vector<std::string> was_outside = entries(outside);
+    std::string name;
+    ASSERT_TRUE(host::save_picture((dir / "pics").string(), name)) << name;
+    EXPECT_EQ(name, "brindlex-001.png");
+    c.check();
+    EXPECT_EQ(entries(dir / "pics"),
+              (std::vector<std::string>{"brindlex-000.png", "brindlex-001.png"}));
+    EXPECT_EQ(entries(outside), was_outside);
+  }
+}
+
+TEST_F(Dump, F12WithEveryNameTakenWritesNothingAndSaysSo) {
+  char name[32];
+  for (int n = 0; n < 1000; ++n) {
+    std::snprintf(name, sizeof name, "brindlex-%03d.png", n);
+    std::ofstream(dir / name) << n;
+  }
+  std::string error;
+  EXPECT_FALSE(host::save_picture(dir.string(), error));
+  EXPECT_EQ(error, "all of brindlex-000.png to brindlex-999.png are taken");
+  EXPECT_EQ(entries(dir).size(), 1000u);  // no temporary left
+  for (int n = 0; n < 1000; ++n) {
+    std::snprintf(name, sizeof name, "brindlex-%03d.png", n);
+    ASSERT_EQ(contents(dir / name), std::to_string(n)) << name;
+  }
+}
+
+// A full disk, as a file-size limit far below a picture's size.
+TEST_F(Dump, F12ThatCannotWriteLeavesNoFileAndSaysWhy) {
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit tight = old;
+  tight.rlim_cur = 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+  std::string error;
+  const bool saved = host::save_picture(dir.string(), error);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(error, std::strerror(EFBIG));
+  EXPECT_TRUE(entries(dir).empty());
+}
+
+TEST_F(Dump, F12InADirectoryItCannotWriteInSaysWhy) {
+  std::string error;
+  EXPECT_FALSE(host::save_picture((dir / "missing").string(), error));
+  EXPECT_EQ(error, std::strerror(ENOENT));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real window under Xvfb: its F12 pictures are the headless run's `screen`
-# dumps of the same screens (at rest, then after typing Ins and s), it takes
-# next to no processor time while it waits, and Esc then y ends it with status 0.
+# dumps of the same screens (at rest, then after typing Ins and s), F12 with
+# every picture name taken says so in the title, the window takes next to no
+# processor time while it waits, and Esc then y ends it with status 0.
 set -euo pipefail
 bin=$(realpath "$1")
 for tool in Xvfb xdotool; do
@@ -94,6 +95,28 @@ check_pictures rest
 xdotool key Insert s
 sleep 0.5
 check_pictures step
+
+# With every name taken F12 writes nothing, and says why in the title for a
+# few seconds and on standard error; then the title is the program's again.
+for n in $(seq "$shots" 999); do : > "$(printf 'brindlex-%03d.png' "$n")"; done
+before=$(ls -A)
+notice="F12: no picture written: all of brindlex-000.png to brindlex-999.png are taken"
+xdotool key F12
+title=
+for _ in $(seq 50); do
+  title=$(xdotool getwindowname "$wid")
+  [ "$title" = "$notice" ] && break
+  sleep 0.1
+done
+[ "$title" = "$notice" ] || fail "after F12 with every name taken the title is \"$title\""
+[ "$(ls -A)" = "$before" ] || fail "F12 with every name taken changed the directory"
+grep -qxF "brindlex: $notice" out.log || fail "standard error did not say it: $(cat out.log)"
+for _ in $(seq 100); do
+  title=$(xdotool getwindowname "$wid")
+  [ "$title" = Brindlex ] && break
+  sleep 0.1
+done
+[ "$title" = Brindlex ] || fail "the title still says \"$title\""
 
 # Esc opens the Quit menu; Yes ends the program.
 xdotool key Escape
