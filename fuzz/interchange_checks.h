@@ -1,7 +1,9 @@
 // What the interchange readers promise for any bytes: a refusal names the
-// file, and a pattern taken fits the wide universe and, written out and read
-// again, gives back its bounding box.
+// file and shows the file's text without a control character (a NUL would cut
+// it short), and a pattern taken fits the wide universe and, written out and
+// read again, gives back its bounding box.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "fuzz/require.h"
@@ -17,6 +19,7 @@ void require_reads_back(const std::string& text, const std::string& name, Read r
   std::string error;
   if (!read(text, name, p, error)) {
     require(error.rfind(name + " ", 0) == 0);
+    for (const char c : error) require(uint8_t(c) >= 0x20 && uint8_t(c) != 0x7F);
     return;
   }
   require(p.rows >= 0 && p.rows <= interchange::kMaxRows);

@@ -2,6 +2,10 @@
 // another. The .kv side goes through the program's own pattern-file reader
 // and writer over the off-screen universe, so a converted file is exactly
 // what Write would have written for that rectangle.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -48,17 +52,56 @@ int refuse(const std::string& message) {
 
 // No pattern file is anywhere near this; a larger one is refused unread.
 constexpr long kMaxFileBytes = 16L << 20;
+const char* const kTooLarge = " is larger than 16 MiB, the most a pattern file may be";
+
+// What a file that is no regular file is, for the message that refuses it.
+const char* kind_of(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "no regular file";
+}
+
+// IN opened for reading only when it is a regular file: a directory, a FIFO,
+// a device (an endless /dev/zero) or a link to one is refused before anything
+// is read, and opening without blocking means no FIFO is waited on.
+FILE* open_input(const std::string& path, const char* mode, std::string& error, struct stat& st) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return error = path + " cannot be read: " + std::strerror(errno), nullptr;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    struct stat link;
+    const bool is_link = lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+    error = path + " is " + (is_link ? "a link to " : "") + kind_of(st.st_mode) +
+            ", not a pattern file";
+    ::close(fd);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* f = fdopen(fd, mode);
+  if (!f) {
+    error = path + " cannot be read: " + std::strerror(errno);
+    ::close(fd);
+  }
+  return f;
+}
 
 bool read_whole(const std::string& path, std::string& text, std::string& error) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return error = path + " cannot be read: " + std::strerror(errno), false;
+  struct stat st;
+  FILE* f = open_input(path, "rb", error, st);
+  if (!f) return false;
+  if (st.st_size > kMaxFileBytes) {
+    std::fclose(f);
+    return error = path + kTooLarge, false;
+  }
   char buf[65536];
   size_t n;
+  // The size can grow while the file is read.
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
     text.append(buf, n);
     if (long(text.size()) > kMaxFileBytes) {
       std::fclose(f);
-      return error = path + " is larger than any pattern the universe holds", false;
+      return error = path + kTooLarge, false;
     }
   }
   const bool failed = std::ferror(f) != 0;
@@ -76,11 +119,25 @@ void fresh_universe(bool wide_view) {
   brindlex::clrlife();
 }
 
+std::string line_too_long(const std::string& path, int line) {
+  return path + " line " + std::to_string(line) + ": longer than " +
+         std::to_string(brindlex::kKvMaxLine) + " characters, no pattern file has such a line";
+}
+
 // The header as Read takes it (a "!" header in the wide universe), the rows
-// line by line, so that a file whose rows end early is refused.
+// line by line, so that a file whose rows end early is refused. The first
+// line is looked at once before the header reader takes it: that reader says
+// only that there is no header where the line is too long to be one.
 bool read_kv(const std::string& path, Pattern& out, std::string& error) {
-  FILE* f = std::fopen(path.c_str(), "r");
-  if (!f) return error = path + " cannot be read: " + std::strerror(errno), false;
+  struct stat st;
+  FILE* f = open_input(path, "r", error, st);
+  if (!f) return false;
+  if (brindlex::kv_read_line(f, brindlex::linbuf, brindlex::kLinbufSize) ==
+      brindlex::kKvLineTooLong) {
+    std::fclose(f);
+    return error = line_too_long(path, 1), false;
+  }
+  std::rewind(f);
   fresh_universe(false);
   int top = 0, left = 0, bottom = 0, right = 0;
   if (brindlex::read_spec(f, &top, &left, &bottom, &right, 1) != 0)
@@ -90,6 +147,10 @@ bool read_kv(const std::string& path, Pattern& out, std::string& error) {
   out = Pattern(bottom - top + 1, right - left + 1);
   for (int r = 0; r < out.rows; ++r) {
     const int len = brindlex::kv_read_line(f, brindlex::linbuf, brindlex::kLinbufSize);
+    if (len == brindlex::kKvLineTooLong) {
+      std::fclose(f);
+      return error = line_too_long(path, r + 2), false;
+    }
     if (len < 0) {
       std::fclose(f);
       return error = path + " line " + std::to_string(r + 2) + ": the file ends before row " +

@@ -32,7 +32,7 @@ bool read_cells(std::string_view text, const std::string& name, Pattern& out, st
       if (ch == 'O' || ch == '*') {
         grid.set(row, int(c));
       } else if (ch != '.') {
-        return fail("column " + std::to_string(c + 1) + ": \"" + std::string(1, ch) +
+        return fail("column " + std::to_string(c + 1) + ": \"" + shown(ch) +
                     "\" is neither a dead cell (.) nor a live one (O)");
       }
     }

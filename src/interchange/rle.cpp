@@ -18,12 +18,25 @@ std::string lower(std::string_view s) {
   return out;
 }
 
+// Numbers in the file are kept exactly up to kHuge and beyond it as kHuge,
+// which messages show as "more than 999999999999999999": no digits wrap.
+constexpr long long kHuge = 1000000000000000000;
+
+long long with_digit(long long v, char digit) {
+  const int d = digit - '0';
+  return v > (kHuge - d) / 10 ? kHuge : v * 10 + d;
+}
+
+std::string number_text(long long v) {
+  return v < kHuge ? std::to_string(v) : "more than " + std::to_string(kHuge - 1);
+}
+
 bool decimal(std::string_view s, long long& v) {
-  if (s.empty() || s.size() > 9) return false;
+  if (s.empty()) return false;
   v = 0;
   for (char c : s) {
     if (!std::isdigit(uint8_t(c))) return false;
-    v = v * 10 + (c - '0');
+    v = with_digit(v, c);
   }
   return true;
 }
@@ -43,15 +56,27 @@ bool read_header(std::string_view line, long long& x, long long& y, std::string&
     line = comma == std::string_view::npos ? std::string_view() : line.substr(comma + 1);
     const size_t eq = item.find('=');
     if (eq == std::string_view::npos) {
-      why = "the header item \"" + std::string(trim(item)) + "\" has no \"=\"";
+      why = "the header item \"" + shown(trim(item)) + "\" has no \"=\"";
       return false;
     }
     const std::string key = lower(item.substr(0, eq));
-    const std::string_view value = trim(item.substr(eq + 1));
+    std::string_view value = item.substr(eq + 1);
+    if (key == "rule") {
+      // A rule may hold commas (B3/S23:T10,10): the items after it without
+      // an "=" are still the rule.
+      while (!line.empty()) {
+        const size_t next = line.find(',');
+        const std::string_view more = line.substr(0, next);
+        if (more.find('=') != std::string_view::npos) break;
+        value = std::string_view(value.data(), size_t(more.data() + more.size() - value.data()));
+        line = next == std::string_view::npos ? std::string_view() : line.substr(next + 1);
+      }
+    }
+    value = trim(value);
     if (key == "x" || key == "y") {
       long long v = 0;
       if (!decimal(value, v)) {
-        why = key + " = " + std::string(value) + " is not a number of cells";
+        why = key + " = " + shown(value) + " is not a number of cells";
         return false;
       }
       (key == "x" ? x : y) = v;
@@ -59,7 +84,7 @@ bool read_header(std::string_view line, long long& x, long long& y, std::string&
     } else if (key == "rule") {
       const std::string rule = lower(value);
       if (rule != "b3/s23" && rule != "23/3") {
-        why = "the rule " + std::string(value) + " is not Conway's Life (B3/S23)";
+        why = "the rule " + shown(value) + " is not Conway's Life (B3/S23)";
         return false;
       }
     }
@@ -70,12 +95,12 @@ bool read_header(std::string_view line, long long& x, long long& y, std::string&
     return false;
   }
   if (x > kMaxCols) {
-    why = "the pattern is " + std::to_string(x) + " columns wide; the wide universe holds " +
+    why = "the pattern is " + number_text(x) + " columns wide; the wide universe holds " +
           std::to_string(kMaxCols);
     return false;
   }
   if (y > kMaxRows) {
-    why = "the pattern is " + std::to_string(y) + " rows high; the universe holds " +
+    why = "the pattern is " + number_text(y) + " rows high; the universe holds " +
           std::to_string(kMaxRows);
     return false;
   }
@@ -136,14 +161,22 @@ bool read_rle(std::string_view text, const std::string& name, Pattern& out, std:
     for (size_t i = 0; i < line.size() && !done; ++i) {
       const char c = line[i];
       if (std::isdigit(uint8_t(c))) {
-        // Counts past any universe are kept at a size that still says so.
-        count = std::min<long long>((count < 0 ? 0 : count) * 10 + (c - '0'), 1000000);
+        count = with_digit(count < 0 ? 0 : count, c);
         continue;
       }
       if (std::isspace(uint8_t(c))) continue;
       if (count == 0) return fail("a run count of 0");
       const long long n = count < 0 ? 1 : count;
       count = -1;
+      // A run longer than the universe is refused as it stands, so the
+      // position never runs past what a message can name.
+      const bool cells_run = c == 'b' || c == '.' || c == 'o' || c == 'A';
+      if (cells_run && n > kMaxCols)
+        return fail("a run of " + number_text(n) + " cells: the wide universe holds " +
+                    std::to_string(kMaxCols) + " columns");
+      if (c == '$' && n > kMaxRows)
+        return fail("a run of " + number_text(n) + " rows: the universe holds " +
+                    std::to_string(kMaxRows) + " rows");
       switch (c) {
         case 'b':
         case '.':
@@ -171,9 +204,9 @@ bool read_rle(std::string_view text, const std::string& name, Pattern& out, std:
           break;
         default:
           if (std::isalpha(uint8_t(c)))
-            return fail(std::string("the cell state ") + c +
+            return fail("the cell state " + shown(c) +
                         " is neither dead (b) nor live (o): only two states are taken");
-          return fail(std::string("the character ") + c + " belongs to no RLE item");
+          return fail("the character " + shown(c) + " belongs to no RLE item");
       }
     }
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -169,9 +170,8 @@ TEST_F(Convert, EmptyAndHugeFiles) {
   }
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(interchange::convert("huge.rle", "x.cells"), 4);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find(
-                "brindlex: huge.rle is larger than any pattern the universe holds"),
-            std::string::npos);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "brindlex: huge.rle is larger than 16 MiB, the most a pattern file may be\n");
   EXPECT_EQ(listing(), "empty.cells empty.kv empty.rle huge.rle ");
 }
 
@@ -266,6 +266,113 @@ TEST_F(Convert, RefusesWhatIsNoPatternFileNamingTheLine) {
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("none.rle: the pattern has no cells"),
             std::string::npos);
   EXPECT_FALSE(fs::exists("none.kv"));
+}
+
+// What convert says on stderr, and its status.
+std::pair<int, std::string> converted(const std::string& in, const std::string& out) {
+  ::testing::internal::CaptureStderr();
+  const int status = interchange::convert(in, out);
+  return {status, ::testing::internal::GetCapturedStderr()};
+}
+
+TEST_F(Convert, MessagesNameTheRealPlaceAndShowTheWholeText) {
+  using namespace std::string_literals;
+  const std::string long_line(70000, '*');
+  struct Case {
+    const char* in;
+    std::string text;
+    const char* message;  // all of stderr
+  };
+  const Case cases[] = {
+      // Run counts past the universe, said as written or as clearly more.
+      {"run.rle", "x = 1, y = 1\n999999999o!\n",
+       "run.rle line 2: a run of 999999999 cells: the wide universe holds 287 columns"},
+      {"run.rle", "x = 1, y = 1\no$\n99999999999999999999o!\n",
+       "run.rle line 3: a run of more than 999999999999999999 cells: the wide universe holds 287 "
+       "columns"},
+      {"run.rle", "x = 1, y = 1\no999999999b!\n",
+       "run.rle line 2: a run of 999999999 cells: the wide universe holds 287 columns"},
+      {"run.rle", "x = 1, y = 1\no\n999999999$o!\n",
+       "run.rle line 3: a run of 999999999 rows: the universe holds 198 rows"},
+      {"run.rle", "x = 1, y = 1\n199$!\n",
+       "run.rle line 2: a run of 199 rows: the universe holds 198 rows"},
+      {"wide.rle", "x = 99999999999, y = 1\no!\n",
+       "wide.rle line 1: the pattern is 99999999999 columns wide; the wide universe holds 287"},
+      // Text from the file shown whole: NULs, control bytes, a rule with commas.
+      {"nul.rle", "x = 3, y = 1\nbo\0o!\n"s,
+       "nul.rle line 2: the character \\0 belongs to no RLE item"},
+      {"ctl.rle", "x = 3, y = 1\nbo\x01o!\n",
+       "ctl.rle line 2: the character \\x01 belongs to no RLE item"},
+      {"utf.rle", "x = 3, y = 1\nbo\xc3\xa9!\n",
+       "utf.rle line 2: the character \\xC3 belongs to no RLE item"},
+      {"torus.rle", "#C on a torus\nx = 3, y = 3, rule = B3/S23:T10,10\no!\n",
+       "torus.rle line 2: the rule B3/S23:T10,10 is not Conway's Life (B3/S23)"},
+      {"nul.rle", "x = 3, y = 3, rule = B3/\0S23\no!\n"s,
+       "nul.rle line 1: the rule B3/\\0S23 is not Conway's Life (B3/S23)"},
+      {"nul.rle", "x = 3, y = 3, \0size\no!\n"s,
+       "nul.rle line 1: the header item \"\\0size\" has no \"=\""},
+      {"tab.rle", "x = 3\t4, y = 1\no!\n", "tab.rle line 1: x = 3\\x094 is not a number of cells"},
+      {"nul.cells", "!x\n.O\0O\n"s,
+       "nul.cells line 2: column 3: \"\\0\" is neither a dead cell (.) nor a live one (O)"},
+      // .kv lines past the bound, the header's and a row's.
+      {"long.kv", long_line + "\r\n",
+       "long.kv line 1: longer than 65536 characters, no pattern file has such a line"},
+      {"long.kv", "@ 0, 0 - 2, 2\r\n*\r\n" + long_line + "\r\n*\r\n",
+       "long.kv line 3: longer than 65536 characters, no pattern file has such a line"},
+  };
+  for (const Case& c : cases) {
+    put(c.in, c.text);
+    EXPECT_EQ(converted(c.in, "out.cells"), std::pair(4, "brindlex: "s + c.message + "\n"));
+    fs::remove(c.in);
+    EXPECT_EQ(listing(), "") << c.message;
+  }
+  // A row line of exactly the most a line may hold reads, cut to the rectangle.
+  put("edge.kv", "@ 0, 0 - 1, 1\r\n" + std::string(65536, '*') + "\r\n *\r\n");
+  EXPECT_EQ(converted("edge.kv", "edge.cells"), std::pair(0, ""s));
+  EXPECT_EQ(get("edge.cells"), "!Name: edge\nOO\n.O\n");
+}
+
+TEST_F(Convert, ReadsOnlyRegularFilesAndRefusesOthersAtOnce) {
+  using namespace std::string_literals;
+  // Endless inputs: each would hang a reader that tried them.
+  fs::create_directory("dir.kv");
+  ASSERT_EQ(mkfifo("fifo.rle", 0600), 0);
+  ASSERT_EQ(mkfifo("fifo.kv", 0600), 0);
+  for (const char* name : {"zero.kv", "zero.rle", "zero.cells"})
+    fs::create_symlink("/dev/zero", name);
+  struct Case {
+    const char* in;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"zero.kv", "zero.kv is a link to a device, not a pattern file"},
+      {"zero.rle", "zero.rle is a link to a device, not a pattern file"},
+      {"zero.cells", "zero.cells is a link to a device, not a pattern file"},
+      {"fifo.rle", "fifo.rle is a FIFO, not a pattern file"},
+      {"fifo.kv", "fifo.kv is a FIFO, not a pattern file"},
+      {"dir.kv", "dir.kv is a directory, not a pattern file"},
+  };
+  const std::string files = listing();
+  for (const Case& c : cases) {
+    EXPECT_EQ(converted(c.in, "out.rle"), std::pair(4, "brindlex: "s + c.message + "\n"));
+    EXPECT_EQ(listing(), files);
+  }
+  // Sparse files of 1 TiB: RLE by its size, unread; a .kv by its first line.
+  constexpr uintmax_t kTiB = uintmax_t(1) << 40;
+  put("sparse.rle", "x = 1, y = 1\n");
+  fs::resize_file("sparse.rle", kTiB);
+  EXPECT_EQ(
+      converted("sparse.rle", "out.kv"),
+      std::pair(4,
+                "brindlex: sparse.rle is larger than 16 MiB, the most a pattern file may be\n"s));
+  put("sparse.kv", "");
+  fs::resize_file("sparse.kv", kTiB);
+  EXPECT_EQ(converted("sparse.kv", "out.rle"),
+            std::pair(4,
+                      "brindlex: sparse.kv line 1: longer than 65536 characters, no pattern file "
+                      "has such a line\n"s));
+  EXPECT_FALSE(fs::exists("out.kv"));
+  EXPECT_FALSE(fs::exists("out.rle"));
 }
 
 }  // namespace
