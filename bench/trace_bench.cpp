@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "host/queue_host.h"
+#include "pc/virtual_host.h"
 #include "life/life.h"
 #include "pc/bios.h"
 #include "pc/clock.h"

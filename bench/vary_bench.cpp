@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "console/console.h"
+#include "host/probe.h"
 #include "host/script.h"
 #include "life/cells.h"
 #include "life/life.h"
 #include "life/snapshot.h"
 #include "pc/clock.h"
 #include "shell/shell.h"
-#include "shell/state_dump.h"
 #include "universes.h"
 #include "views/magnifier.h"
 
@@ -61,7 +61,7 @@ void run_vary(benchmark::State& state, bool soup) {
   if (!host::parse_script(vary_script(), "vary", lines, error)) throw std::runtime_error(error);
   bench::command_level();
   pc::set_go_speed(0);
-  register_state_probe();  // the script waits on the generations it counts
+  host::probe_program();  // the script waits on the generations it counts
   for (auto _ : state) {
     state.PauseTiming();
     set_up(soup);

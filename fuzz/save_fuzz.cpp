@@ -14,7 +14,7 @@
 
 #include "files/files.h"
 #include "fuzz/universe_checks.h"
-#include "host/host.h"
+#include "pc/host.h"
 #include "host/script.h"
 #include "life/cells.h"
 #include "life/heap.h"

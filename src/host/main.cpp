@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "help/help.h"
-#include "host/host.h"
+#include "pc/host.h"
 #include "host/options.h"
+#include "host/probe.h"
 #include "host/script.h"
 #include "interchange/interchange.h"
 #include "life/heap.h"
@@ -77,5 +78,6 @@ int main(int argc, char** argv) {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) brindlex::set_program_dir(exe.parent_path().c_str());
+  host::probe_program();
   brindlex::program_main();
 }

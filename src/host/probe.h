@@ -1,5 +1,6 @@
 // How the front ends look into the program for the script's dumps and waits:
-// the program registers these at start-up.
+// wired by whoever starts the program (main, and the tests and benchmarks
+// that run it under a script); the program itself registers nothing.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -15,5 +16,8 @@ struct Probe {
 
 void set_probe(Probe p);
 const Probe& probe();
+// The probe of the program itself: its state dump, its universe, its count
+// of generations.
+void probe_program();
 
 }  // namespace host

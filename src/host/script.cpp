@@ -270,19 +270,18 @@ void ScriptHost::present() {
 void ScriptHost::beep() {
   if (base_) base_->beep();
 }
-uint64_t ScriptHost::now_us() { return base_ ? base_->now_us() : clock_us_; }
+uint64_t ScriptHost::now_us() { return base_ ? base_->now_us() : clock_.now; }
 void ScriptHost::idle() {
   if (base_) return base_->idle();
-  clock_us_ += 1000;
+  clock_.advance_idle();
 }
 void ScriptHost::wait_frame() {
   if (base_) return base_->wait_frame();
-  const uint64_t frame = clock_us_ * pc::kFramesPerSecond / 1000000;
-  clock_us_ = ((frame + 1) * 1000000 + pc::kFramesPerSecond - 1) / pc::kFramesPerSecond;
+  clock_.advance_to_next_frame();
 }
 void ScriptHost::wait_until(uint64_t us) {
   if (base_) return base_->wait_until(us);
-  if (us > clock_us_) clock_us_ = us;
+  clock_.advance_to(us);
 }
 
 void ScriptHost::finish(int status) {

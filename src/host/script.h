@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/host.h"
+#include "pc/virtual_host.h"
 
 namespace host {
 
@@ -117,7 +117,7 @@ class ScriptHost : public Host {
   int stall_polls_ = 0;
   bool finished_ = false;
   std::function<bool()> ready_;
-  uint64_t clock_us_ = 0;
+  VirtualClock clock_;  // the time of a run without a window
   std::string message_;
 };
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "host/host.h"
+#include "pc/host.h"
 
 namespace host {
 

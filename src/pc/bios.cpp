@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "host/host.h"
+#include "pc/host.h"
 #include "pc/cga.h"
 #include "pc/clock.h"
 #include "pc/speaker.h"

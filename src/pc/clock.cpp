@@ -3,7 +3,7 @@
 // retrace and the pace of Go.
 #include "pc/clock.h"
 
-#include "host/host.h"
+#include "pc/host.h"
 #include "pc/bios.h"
 #include "pc/mouse.h"
 

@@ -1,6 +1,6 @@
 // Time on the emulated PC: 60 frame boundaries a second, the vertical retrace
 // the program synchronises with, the idle wait of its polling loops, the pace
-// of generations, and the stall guard of headless runs and tests.
+// of generations.
 #pragma once
 #include <cstdint>
 
@@ -32,12 +32,3 @@ void reset_clock();  // power-on state (tests): no frame yet, no pace schedule, 
 
 }  // namespace pc
 
-#include <stdexcept>
-namespace pc {
-// Thrown by the null host (tests) when a routine keeps waiting for input that
-// nobody will give: the test fails instead of hanging.
-struct Stall : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-constexpr int kStallPolls = 100000;
-}  // namespace pc

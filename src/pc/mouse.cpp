@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "host/host.h"
+#include "pc/host.h"
 #include "pc/clock.h"
 
 namespace pc::mouse {

@@ -1,6 +1,6 @@
 // Power-on of the whole emulated PC, so that each test starts from the state
 // the machine has when it is switched on.
-#include "host/queue_host.h"
+#include "pc/virtual_host.h"
 #include "pc/bios.h"
 #include "pc/cga.h"
 #include "pc/clock.h"

@@ -2,7 +2,7 @@
 // by the front end.
 #include "pc/speaker.h"
 
-#include "host/host.h"
+#include "pc/host.h"
 
 namespace pc {
 namespace {

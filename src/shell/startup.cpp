@@ -92,7 +92,6 @@ menu_entry quit_menu[] = {
 };
 
 void program_main() {
-  register_state_probe();
   remove_stale_temporaries();
 
   oldmode = vid_get_mode();

@@ -6,7 +6,6 @@
 
 #include "console/console.h"
 #include "console/menu.h"
-#include "host/probe.h"
 #include "life/cells.h"
 #include "life/heap.h"
 #include "life/life.h"
@@ -146,10 +145,6 @@ std::string cells_text() {
     s += '\n';
   }
   return s;
-}
-
-void register_state_probe() {
-  host::set_probe({state_json, cells_text, [] { return generations; }});
 }
 
 }  // namespace brindlex

@@ -6,6 +6,5 @@ namespace brindlex {
 
 std::string state_json();
 std::string cells_text();
-void register_state_probe();
 
 }  // namespace brindlex

@@ -3,7 +3,7 @@
 
 #include "console/console.h"
 #include "console/menu.h"
-#include "host/host.h"
+#include "pc/host.h"
 #include "pc/bios.h"
 #include "pc/cga.h"
 #include "pc/mouse.h"

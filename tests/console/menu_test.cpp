@@ -10,7 +10,7 @@
 
 #include "console/console.h"
 #include "console_support.h"
-#include "host/queue_host.h"
+#include "pc/virtual_host.h"
 #include "pc/bios.h"
 #include "pc/cga.h"
 #include "pc/mouse.h"

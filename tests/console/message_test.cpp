@@ -12,7 +12,7 @@
 
 #include "console/console.h"
 #include "console_support.h"
-#include "host/queue_host.h"
+#include "pc/virtual_host.h"
 #include "life/heap.h"
 #include "life/life.h"
 #include "pc/bios.h"

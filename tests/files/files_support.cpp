@@ -12,7 +12,8 @@
 #include <memory>
 #include <sstream>
 
-#include "host/host.h"
+#include "pc/host.h"
+#include "host/probe.h"
 #include "host/script.h"
 #include "life/heap.h"
 #include "pc/bios.h"
@@ -78,6 +79,7 @@ int run_program(const std::string& script, size_t heap, const std::function<void
     auto* driver = new host::ScriptHost(std::move(lines), "t.script");
     driver->start_when(host::keyboard_called);
     host::install(driver);
+    host::probe_program();
     brindlex::program_main();
   }
   int status = 0;

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "host/probe.h"
-#include "host/queue_host.h"
+#include "pc/virtual_host.h"
 #include "pc/bios.h"
 #include "pc/cga.h"
 #include "pc/clock.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "host/queue_host.h"
+#include "pc/virtual_host.h"
 #include "pc/cga.h"
 
 namespace pc_test {

@@ -10,7 +10,7 @@
 #include "console/console.h"
 #include "console/menu.h"
 #include "console/message.h"
-#include "host/queue_host.h"
+#include "pc/virtual_host.h"
 #include "life/cells.h"
 #include "life/life.h"
 #include "life/snapshot.h"

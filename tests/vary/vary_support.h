@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/queue_host.h"
+#include "pc/virtual_host.h"
 #include "shell/shell_fixture.h"
 
 namespace vary_test {

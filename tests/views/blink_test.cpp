@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "host/queue_host.h"
+#include "pc/virtual_host.h"
 #include "life/life.h"
 #include "pc/cga.h"
 #include "pc/clock.h"

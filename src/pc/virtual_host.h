@@ -6,23 +6,35 @@
 #include <deque>
 #include <functional>
 
-#include "host/host.h"
+#include "pc/host.h"
 
 namespace host {
 
-class VirtualHost : public Host {
+// Virtual time in microseconds: an idle wait moves it on by a millisecond, a
+// frame wait to the next frame boundary, a pacing wait to its deadline. The
+// headless script run keeps its time with one too.
+struct VirtualClock {
+  void advance_idle() { now += 1000; }
+  void advance_to_next_frame();
+  void advance_to(uint64_t us) {
+    if (us > now) now = us;
+  }
+
+  uint64_t now = 0;
+};
+
+class VirtualHost : public Host, public VirtualClock {
  public:
   void present() override { ++presents; }
   void poll() override;
   uint64_t now_us() override { return now; }
-  void idle() override { now += 1000; }
-  void wait_frame() override;
-  void wait_until(uint64_t us) override;
+  void idle() override { advance_idle(); }
+  void wait_frame() override { advance_to_next_frame(); }
+  void wait_until(uint64_t us) override { advance_to(us); }
   void beep() override { ++beeps; }
 
   void reset();  // time 0, counters 0
 
-  uint64_t now = 0;
   uint64_t presents = 0, polls = 0, beeps = 0;
 
  protected:

@@ -1,13 +1,13 @@
 // The front end in use, and the hosts of tests and headless runs: virtual time
 // and the stall guard (the null host), and a host that plays queued events.
-#include "host/host.h"
+#include "pc/host.h"
 
 #include <string>
 
-#include "host/queue_host.h"
 #include "pc/bios.h"
 #include "pc/clock.h"
 #include "pc/mouse.h"
+#include "pc/virtual_host.h"
 
 namespace host {
 namespace {
@@ -40,14 +40,10 @@ void VirtualHost::guard_stall() {
   }
 }
 
-void VirtualHost::wait_frame() {
+void VirtualClock::advance_to_next_frame() {
   constexpr uint64_t second = 1000000;
   uint64_t next = now * pc::kFramesPerSecond / second + 1;
   now = (next * second + pc::kFramesPerSecond - 1) / pc::kFramesPerSecond;
-}
-
-void VirtualHost::wait_until(uint64_t us) {
-  if (us > now) now = us;
 }
 
 void VirtualHost::reset() {

@@ -1,7 +1,19 @@
-// What the emulated PC needs from the real world. Two front ends implement it:
-// the SDL window and the headless script run; tests install their own.
+// What the emulated PC needs from the real world, declared on the PC's side
+// as a platform port declares its few platform functions. Two front ends
+// implement it, the SDL window and the headless script run; tests install
+// their own.
 #pragma once
 #include <cstdint>
+#include <stdexcept>
+
+namespace pc {
+// Thrown by the null host (tests) when a routine keeps waiting for input that
+// nobody will give: the test fails instead of hanging.
+struct Stall : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+constexpr int kStallPolls = 100000;
+}  // namespace pc
 
 namespace host {
 
