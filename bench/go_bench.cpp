@@ -18,6 +18,7 @@
 #include "pc/bios.h"
 #include "pc/cga.h"
 #include "pc/mouse.h"
+#include "shell/go.h"
 #include "shell/shell.h"
 #include "universes.h"
 #include "views/magnifier.h"

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/menu.h"
 #include "pc/virtual_host.h"
 #include "life/life.h"
 #include "pc/bios.h"
 #include "pc/clock.h"
+#include "shell/go.h"
 #include "shell/shell.h"
 #include "trace/trace.h"
 #include "universes.h"

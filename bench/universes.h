@@ -12,9 +12,7 @@
 #include "console/console.h"
 #include "life/cells.h"
 #include "life/life.h"
-#include "pc/bios.h"
 #include "pc/cga.h"
-#include "pc/mouse.h"
 #include "shell/shell.h"
 #include "views/magnifier.h"
 
@@ -42,15 +40,8 @@ inline void sparse() {
 // The program as start-up leaves it, whatever a benchmark before left behind:
 // the normal view, the universe on the screen and empty, the magnifier laid out.
 inline void start_up() {
-  pc::reset();
-  pc::bios::reset();
-  pc::mouse::reset_all();
+  program_reset();
   vid_set_mode(6);
-  cga_lifeseg();
-  zoom_on = wide_on = 0;
-  lifechrs = 50, lifecols = 199;
-  lifetop = lifeleft = 85;
-  magtop = 0, magleft = 50, magcols = 30, magrows = 29;
   initlife();
   initmag();
 }
@@ -58,11 +49,9 @@ inline void start_up() {
 // Start-up's state with the command level drawn: the pointer's driver reset,
 // the command menu and the magnifier on the screen.
 inline void command_level() {
-  start_up();
-  m_init();
-  mch();
-  main_putmenu();
-  mag();
+  program_reset();
+  take_screen();
+  draw_command_level();
   mcs();
 }
 

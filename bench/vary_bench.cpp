@@ -18,6 +18,7 @@
 #include "life/life.h"
 #include "life/snapshot.h"
 #include "pc/clock.h"
+#include "shell/commands.h"
 #include "shell/shell.h"
 #include "universes.h"
 #include "views/magnifier.h"

@@ -25,7 +25,6 @@
 #include "pc/clock.h"
 #include "pc/keys.h"
 #include "pc/mouse.h"
-#include "shell/shell.h"
 #include "views/magnifier.h"
 #include "views/zoom.h"
 

@@ -61,12 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(f);
 
   // A fresh machine and program, as at every start.
-  if (brindlex::wide_on) brindlex::wide(0);
-  pc::reset();
-  brindlex::free_rgn(brindlex::old);
-  brindlex::old = nullptr;
-  std::memset(brindlex::lifeimage_base(), 0, 16384);
-  brindlex::cga_lifeseg();
+  brindlex::program_reset();
 
   std::vector<host::ScriptLine> lines;
   std::string error;

@@ -7,7 +7,7 @@
 
 #include "console/console.h"
 #include "pc/keys.h"
-#include "views/magnifier.h"
+#include "console/screen.h"
 
 namespace brindlex {
 
@@ -52,6 +52,16 @@ done:
   e->width = 0;
   mcs();
 }
+
+menu_entry main_menu[] = {
+    {'g', "Go", 0, 0, 0},    {'s', "Step", 0, 0, 0},  {'z', "Zoom", 0, 0, 0},
+    {'u', "Undo", 0, 0, 0},  {'a', "Area", 0, 0, 0},  {'p', "Paste", 0, 0, 0},
+    {'r', "Read", 0, 0, 0},  {'w', "Write", 0, 0, 0}, {'x', "Xtra", 0, 0, 0},
+    {'t', "Trace", 0, 0, 0}, {'h', "Help", 0, 0, 0},  {'q', "Quit", 0, 0, 0},
+    {0x20, "", 0, 0, 0},
+};
+
+void main_putmenu() { menu_do(main_menu, "Commands:", "CMD:"); }
 
 menu_entry* menu_range(menu_entry* tbl, int y, int x) {
   for (menu_entry* e = tbl; e->width != 0; ++e) {

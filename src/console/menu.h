@@ -17,6 +17,10 @@ struct menu_entry {
 // first entry without being shown.
 extern uint16_t shortcut;
 
+// The command menu, drawn where the views leave room for it.
+extern menu_entry main_menu[];
+void main_putmenu();
+
 void menu_put(menu_entry* tbl, int r, int c, int n, int w);
 menu_entry* menu_range(menu_entry* tbl, int y, int x);
 void menu_do(menu_entry* tbl, const char* title, const char* short_title);

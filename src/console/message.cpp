@@ -13,9 +13,11 @@
 #include "life/cells.h"
 #include "life/life.h"
 #include "pc/keys.h"
-#include "views/magnifier.h"
+#include "console/screen.h"
 
 namespace brindlex {
+
+const char* const copyright_notice = "(c) 2026 Brindlex authors";
 
 namespace {
 
@@ -121,10 +123,8 @@ void copy_default(char* buf, int limit, const char* def) {
 
 }  // namespace
 
-bool msg_line_shown() { return zoom_on || !wide_on; }
-
 void msg(const char* fmt, ...) {
-  if (!msg_line_shown()) {
+  if (!mag_shown()) {
     if (std::strchr(fmt, kBel)) {
       vputc(kBel);
       vputc(kBel);
@@ -142,7 +142,7 @@ void msg(const char* fmt, ...) {
 
 char* msggets(const char* prompt, const char* def) {
   mch();
-  const bool covers_universe = !msg_line_shown();
+  const bool covers_universe = !mag_shown();
   if (covers_universe) keep_under_line();
   clear_msg_line();
   put_prompt(prompt, def);

@@ -6,10 +6,10 @@ namespace brindlex {
 constexpr int kMsgRow = 24, kMsgCol = 51, kMsgWidth = 28;
 constexpr int kAnswerSize = 52;
 
+extern const char* const copyright_notice;  // the message line's notice at start-up
+
 void msg(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 char* msggets(const char* prompt, const char* def);
 int congets(char* buf, int max, const char* def);
-
-bool msg_line_shown();  // zoom_on or not wide_on
 
 }  // namespace brindlex

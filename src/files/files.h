@@ -61,6 +61,8 @@ char* nfn();
 const char* nameptr(const char* path);
 char* strlower(char* s);
 
+void reset_files();  // Write offers no name, as at a new start
+
 void do_read();
 void do_write();
 

@@ -172,4 +172,6 @@ void do_read() {
   mcs();
 }
 
+void reset_files() { std::memset(wrt_nm, 0, sizeof wrt_nm); }
+
 }  // namespace brindlex

@@ -17,7 +17,6 @@
 #include "life/life.h"
 #include "pc/cga.h"
 #include "pc/dos.h"
-#include "shell/shell.h"
 #include "views/magnifier.h"
 
 namespace brindlex {
@@ -244,6 +243,12 @@ void dohelp() {
   }
   mcs();
   std::fclose(f);
+}
+
+void reset_help() {
+  clear_index();
+  indexed_id = {};
+  program_dir.clear();
 }
 
 }  // namespace brindlex

@@ -30,6 +30,8 @@ int exist(const char* path);
 // The folder of the running executable (null or "" for none): searched after
 // PATH, and ../share/brindlex/ beside it.
 void set_program_dir(const char* dir);
+// No topics and no program folder, as before inithelp and set_program_dir.
+void reset_help();
 
 // Builds the index from a stream open at its start, without touching the
 // screen; returns the number of headers indexed (at most ten).

@@ -84,4 +84,9 @@ size_t heap_budget() { return budget; }
 size_t heap_refused() { return refused; }
 void set_heap_budget(size_t bytes) { budget = bytes; }
 
+void reset_heap() {
+  refused = 0;
+  budget = kDefaultHeapBudget;
+}
+
 }  // namespace brindlex

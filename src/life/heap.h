@@ -13,5 +13,8 @@ size_t heap_used();
 size_t heap_budget();
 size_t heap_refused();  // requests refused for the budget since start
 void set_heap_budget(size_t bytes);
+// The default budget and no refusals, as at a new start; the blocks in use
+// are their owners' to release first.
+void reset_heap();
 
 }  // namespace brindlex

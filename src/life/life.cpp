@@ -138,4 +138,14 @@ void dolife_reference() {
   copy_back();
 }
 
+void reset_life() {
+  liferows = 198;
+  lifecols = 199;
+  lifechrs = 50;
+  lifeseg = pc::vram();
+  std::memset(lifeimage, 0, sizeof lifeimage);
+  std::memset(result, 0, sizeof result);
+  generations = 0;
+}
+
 }  // namespace brindlex

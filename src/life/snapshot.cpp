@@ -1,4 +1,4 @@
-// Region snapshots: taking (with the trace history as the memory reserve),
+// Region snapshots: taking (with a memory reserve, the trace history's),
 // restoring in four turns with clipping, releasing, and clearing a clipped
 // rectangle; and the command level's snapshot slots.
 #include "life/snapshot.h"
@@ -9,7 +9,6 @@
 #include "life/cells.h"
 #include "life/heap.h"
 #include "life/life.h"
-#include "trace/trace.h"
 
 namespace brindlex {
 
@@ -25,14 +24,22 @@ rgn_row sv_buf[201];
 
 namespace {
 
-// With give_way, a failed allocation first asks the trace history to drop its
-// oldest entry and tries again while there was one.
+MemoryReserve reserve = nullptr;
+
+// With give_way, a failed allocation first asks the reserve (the trace
+// history) to give up a block and tries again while it had one.
 void* alloc(size_t bytes, bool give_way) {
   for (;;) {
     void* block = heap_alloc(bytes);
-    if (block != nullptr || !give_way || t_free() != 0) return block;
+    if (block != nullptr || !give_way || reserve == nullptr || reserve() != 0) return block;
   }
 }
+
+}  // namespace
+
+void set_memory_reserve(MemoryReserve r) { reserve = r; }
+
+namespace {
 
 rgn_row* take(int top, int left, int bottom, int right, bool give_way) {
   int records = 0;
@@ -125,6 +132,14 @@ void do_clr_rgn(int top, int left, int bottom, int right) {
   if (top < 0) top = 0;
   if (left < 0) left = 0;
   if (bottom >= top && right >= left) clrrgn(top, left, bottom - top + 1, right - left + 1);
+}
+
+void reset_snapshots() {
+  free_rgn(old);
+  free_rgn(cut);
+  old = cut = nullptr;
+  newdata = 1;
+  cuttop = cutleft = cutbottom = cutright = 0;
 }
 
 }  // namespace brindlex

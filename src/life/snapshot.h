@@ -22,6 +22,13 @@ extern int16_t cuttop, cutleft, cutbottom, cutright;
 extern uint8_t row_buf[40];  // one packed row from getrow: 320 cells
 extern rgn_row sv_buf[201];  // the records collected before the array is allocated
 
+// What save_rgn may take memory from when the heap has none: a routine that
+// releases one block it keeps (0), or says it keeps none (-1). The trace
+// history installs its oldest entry as the reserve; t_save_rgn, which takes
+// the trace history's own entries, never asks it.
+using MemoryReserve = int (*)();
+void set_memory_reserve(MemoryReserve r);
+
 rgn_row* save_rgn(int top, int left, int bottom, int right);
 rgn_row* t_save_rgn(int top, int left, int bottom, int right);
 int rest_rgn(rgn_row* snap, int top, int left);
@@ -29,5 +36,7 @@ int rot_rest_rgn(rgn_row* snap, int top, int left, int bottom, int right, int tu
 int free_rgn(rgn_row* snap);
 size_t rgn_bytes(const rgn_row* snap);  // the heap bytes it holds: its records and its cells
 void do_clr_rgn(int top, int left, int bottom, int right);
+
+void reset_snapshots();  // the undo point and the cut buffer released, as at a new start
 
 }  // namespace brindlex

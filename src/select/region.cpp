@@ -205,4 +205,11 @@ void mrgn(int row, int col) {
   mcs();
 }
 
+void reset_regions() {
+  lr_on = lr_top = lr_left = lr_bottom = lr_right = 0;
+  mr_on = mr_vis = 0;
+  mr_top = mr_left = mr_bottom = mr_right = 0;
+  mr_atop = mr_aleft = mr_abottom = mr_aright = 0;
+}
+
 }  // namespace brindlex

@@ -35,4 +35,6 @@ void mr_inv_vis();
 int16_t mr_clamp_row(int r);
 int16_t mr_clamp_col(int c);
 
+void reset_regions();  // no mark, as at a new start
+
 }  // namespace brindlex

@@ -9,7 +9,6 @@
 #include "console/message.h"
 #include "pc/keys.h"
 #include "select/region.h"
-#include "shell/shell.h"
 #include "views/cursor.h"
 #include "views/magnifier.h"
 

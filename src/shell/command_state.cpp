@@ -1,13 +1,19 @@
-// The command level's own state: the video mode found at start, the generation
-// counter of the position line, and the value plotting and painting write.
-#include "shell/shell.h"
+// The command level's own state: the video mode found at start and the value
+// plotting and painting write.
+#include "shell/commands.h"
 
 namespace brindlex {
 
 uint16_t oldmode = 3;
-uint16_t gen = 0;
 uint16_t onoff = 1;
 uint16_t plot_on = 0;
 int command_depth = 1;
+
+void reset_commands() {
+  oldmode = 3;
+  onoff = 1;
+  plot_on = 0;
+  command_depth = 1;
+}
 
 }  // namespace brindlex

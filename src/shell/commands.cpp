@@ -12,11 +12,12 @@
 #include "life/heap.h"
 #include "life/life.h"
 #include "life/snapshot.h"
-#include "life/swap.h"
+#include "shell/swap.h"
 #include "pc/clock.h"
 #include "pc/keys.h"
 #include "select/select.h"
-#include "shell/shell.h"
+#include "shell/commands.h"
+#include "shell/go.h"
 #include "trace/trace.h"
 #include "vary/vary.h"
 #include "views/cursor.h"
@@ -24,14 +25,6 @@
 #include "views/zoom.h"
 
 namespace brindlex {
-
-menu_entry main_menu[] = {
-    {'g', "Go", 0, 0, 0},    {'s', "Step", 0, 0, 0},  {'z', "Zoom", 0, 0, 0},
-    {'u', "Undo", 0, 0, 0},  {'a', "Area", 0, 0, 0},  {'p', "Paste", 0, 0, 0},
-    {'r', "Read", 0, 0, 0},  {'w', "Write", 0, 0, 0}, {'x', "Xtra", 0, 0, 0},
-    {'t', "Trace", 0, 0, 0}, {'h', "Help", 0, 0, 0},  {'q', "Quit", 0, 0, 0},
-    {0x20, "", 0, 0, 0},
-};
 
 menu_entry area_menu[] = {
     {'y', "Yank", 0, 0, 0},

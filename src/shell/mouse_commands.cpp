@@ -3,7 +3,7 @@
 #include "console/console.h"
 #include "console/menu.h"
 #include "life/cells.h"
-#include "shell/shell.h"
+#include "shell/commands.h"
 #include "views/magnifier.h"
 #include "views/zoom.h"
 
@@ -68,6 +68,5 @@ void main_domenu(int, int y, int x) {
   if (menu_entry* e = menu_range(main_menu, y, x)) main_scan(e->key);
 }
 
-void main_putmenu() { menu_do(main_menu, "Commands:", "CMD:"); }
 
 }  // namespace brindlex

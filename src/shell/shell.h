@@ -1,40 +1,23 @@
-// The program's spine: start-up, the main loop, the command keys and the mouse
-// commands, and Quit.
+// The program as a front end starts it: start-up, then the command level's
+// main loop, which only Quit ends (it ends the process).
 #pragma once
-#include <cstdint>
 
 namespace brindlex {
 
-struct menu_entry;
+// Graphics mode 6, the mouse reset with its pointer hidden, a clear screen.
+void take_screen();
+// The universe's frame, the magnifier and the command menu, as the command
+// level shows them.
+void draw_command_level();
+// Takes over the screen, shows the title and lets it live a little, and
+// brings back the universe saved on the last Quit.
+void start_up();
+[[noreturn]] void main_loop();
+[[noreturn]] void program_main();  // start_up, then main_loop
 
-extern uint16_t oldmode;
-extern uint16_t gen;    // the generation counter of the position line
-extern uint16_t onoff;  // the value the last toggle produced
-extern uint16_t plot_on;
-extern const char* const copyright_notice;  // the message line's notice at start-up
-// 0 while the main loop waits between commands; start-up and every command
-// the loop runs count one more.
-extern int command_depth;
-extern menu_entry main_menu[], area_menu[], paste_menu[], xtra_menu[], quit_menu[];
-
-[[noreturn]] void program_main();  // the program itself: start-up, then the main loop
-void do_common();
-void do_putdot(int row, int col, int value);
-void quit();
-
-void main_scan(uint16_t key);
-void do_new();
-void chk_new();
-void do_go();
-// Where Go prints the generation number: the position line's number field.
-void go_counter_place(int* row, int* col);
-// One generation of Go with its picture work: the zoomed magnifier and the
-// counter at (row, col).
-void go_generation(int row, int col);
-
-int main_mouse(int button, int y, int x);
-void mouseput(int y, int x);
-void main_domenu(int button, int y, int x);
-void main_putmenu();
+// Every global of the program back as a new process has it, with the
+// emulated PC's power-on (pc::reset) first: the start of a new run in the
+// same process (tests, fuzz targets).
+void program_reset();
 
 }  // namespace brindlex

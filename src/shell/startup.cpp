@@ -13,6 +13,7 @@
 #include "life/snapshot.h"
 #include "pc/clock.h"
 #include "pc/dos.h"
+#include "shell/commands.h"
 #include "shell/shell.h"
 #include "shell/state_dump.h"
 #include "views/magnifier.h"
@@ -26,9 +27,6 @@ constexpr const char* kTitle = "    Brindlex - Version 1.00";
 constexpr const char* kTitleCopyright = "Copyright (c) 2026 The Brindlex authors";
 constexpr int kDemoGenerations = 16;
 constexpr int kDemoPace = 8;  // generations a second, so the title visibly dissolves
-constexpr int kBlinkPasses = 250;
-
-int16_t blink_count = 0;
 
 bool input_pending() { return kb_scan_rdy() != 0 || m_btn_rdy() != 0; }
 
@@ -56,33 +54,7 @@ void put_back_loaded(int top, int left, int bottom, int right) {
   }
 }
 
-[[noreturn]] void run_main_loop() {
-  command_depth = 0;
-  for (;;) {
-    shortcut = 0;
-    if (kb_scan_rdy()) {
-      uint16_t key = kb_rd_scan();
-      uint8_t ch = key & 0xFF;
-      if (ch >= 'A' && ch <= 'Z') shortcut = 1;
-      ++command_depth;
-      main_scan(key);
-      --command_depth;
-    }
-    if (m_btn_rdy()) {
-      int y = 0, x = 0;
-      int button = m_get_btn(&y, &x);
-      shortcut = button == 1 ? 1 : 0;
-      ++command_depth;
-      if (!main_mouse(button, y, x)) main_domenu(button, y, x);
-      --command_depth;
-    }
-    do_common();
-  }
-}
-
 }  // namespace
-
-const char* const copyright_notice = "(c) 2026 Brindlex authors";
 
 menu_entry quit_menu[] = {
     {'y', "Yes", 0, 0, 0},
@@ -91,15 +63,25 @@ menu_entry quit_menu[] = {
     {0x20, "", 0, 0, 0},
 };
 
-void program_main() {
-  remove_stale_temporaries();
-
-  oldmode = vid_get_mode();
+void take_screen() {
   vid_set_mode(6);
-
   m_init();
   mch();
   vid_cls();
+}
+
+void draw_command_level() {
+  initlife();
+  initmag();
+  main_putmenu();
+  mag();
+}
+
+void start_up() {
+  remove_stale_temporaries();
+
+  oldmode = vid_get_mode();
+  take_screen();
 
   vid_set_pos(6, 8);
   vputs(kTitle);
@@ -129,10 +111,7 @@ void program_main() {
 
   if (kb_scan_rdy()) vid_cls();
 
-  initlife();
-  initmag();
-  main_putmenu();
-  mag();
+  draw_command_level();
   msg("%s", copyright_notice);
 
   mcs();
@@ -152,17 +131,35 @@ void program_main() {
     mag();
   }
   mcs();
-
-  run_main_loop();
 }
 
-void do_common() {
-  ++blink_count;
-  if (blink_count % kBlinkPasses == 0) {
-    blink_count = 0;
-    blink_mag();
+void main_loop() {
+  command_depth = 0;
+  for (;;) {
+    shortcut = 0;
+    if (kb_scan_rdy()) {
+      uint16_t key = kb_rd_scan();
+      uint8_t ch = key & 0xFF;
+      if (ch >= 'A' && ch <= 'Z') shortcut = 1;
+      ++command_depth;
+      main_scan(key);
+      --command_depth;
+    }
+    if (m_btn_rdy()) {
+      int y = 0, x = 0;
+      int button = m_get_btn(&y, &x);
+      shortcut = button == 1 ? 1 : 0;
+      ++command_depth;
+      if (!main_mouse(button, y, x)) main_domenu(button, y, x);
+      --command_depth;
+    }
+    do_common();
   }
-  wait_idle();
+}
+
+void program_main() {
+  start_up();
+  main_loop();
 }
 
 void do_putdot(int row, int col, int value) {

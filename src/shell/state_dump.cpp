@@ -12,8 +12,9 @@
 #include "life/snapshot.h"
 #include "pc/mouse.h"
 #include "pc/speaker.h"
-#include "shell/shell.h"
+#include "shell/commands.h"
 #include "trace/trace.h"
+#include "views/cursor.h"
 #include "views/magnifier.h"
 
 namespace brindlex {

@@ -10,7 +10,7 @@
 #include "console/menu.h"
 #include "console/message.h"
 #include "life/life.h"
-#include "shell/shell.h"
+#include "views/cursor.h"
 #include "views/magnifier.h"
 
 namespace brindlex {
@@ -162,6 +162,12 @@ int t_free() {
   return 0;
 }
 
+namespace {
+// A snapshot that finds the heap full may take the oldest entry's memory, in
+// every program that keeps a trace at all.
+[[maybe_unused]] const bool reserve_installed = (set_memory_reserve(t_free), true);
+}  // namespace
+
 void t_back() {
   if (t_ptr == t_tail) t_ptr = t_head;
   t_ptr = prev_slot(t_ptr);
@@ -183,6 +189,15 @@ int trace_entries() {
   for (const t_slot& slot : t_list)
     if (slot.snap) ++n;
   return n;
+}
+
+void reset_trace() {
+  while (t_free() == 0) {
+  }
+  t_head = t_tail = t_ptr = 0;
+  t_on = 0;
+  t_time = 25;
+  t_cnt = 0;
 }
 
 }  // namespace brindlex

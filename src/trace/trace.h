@@ -32,6 +32,7 @@ void t_toggle();
 void t_back();
 void t_fwd();
 void do_trace();      // Go's per-generation step while t_on
+void reset_trace();  // every entry released, tracing off at the default interval
 int t_free();         // 0 when the oldest entry was dropped, -1 when the ring is empty
 int trace_entries();  // the occupied slots
 

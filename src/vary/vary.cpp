@@ -16,7 +16,8 @@
 #include "life/life.h"
 #include "life/snapshot.h"
 #include "select/select.h"
-#include "shell/shell.h"
+#include "shell/go.h"
+#include "views/cursor.h"
 #include "views/magnifier.h"
 
 namespace brindlex {

@@ -7,12 +7,12 @@
 #include "life/cells.h"
 #include "life/life.h"
 #include "pc/keys.h"
-#include "shell/shell.h"
 #include "views/magnifier.h"
 
 namespace brindlex {
 
 int16_t xh_r = -1, xh_c = 0;
+uint16_t gen = 0;
 
 namespace {
 

@@ -6,6 +6,7 @@
 namespace brindlex {
 
 extern int16_t xh_r, xh_c;
+extern uint16_t gen;  // the generation counter of the position line
 
 int kb_moves(uint16_t key, void (*toggle)());
 void curs_movemag(int top, int left, void (*toggle)());

@@ -220,4 +220,20 @@ int life_cell_at(int y, int x, int* row, int* col) {
   return 1;
 }
 
+namespace {
+constexpr int kBlinkPasses = 250;
+int16_t blink_count = 0;
+}  // namespace
+
+void reset_blink() { blink_count = 0; }
+
+void do_common() {
+  ++blink_count;
+  if (blink_count % kBlinkPasses == 0) {
+    blink_count = 0;
+    blink_mag();
+  }
+  wait_idle();
+}
+
 }  // namespace brindlex

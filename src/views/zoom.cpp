@@ -2,6 +2,7 @@
 // magnifier and keeps the universe in lifeimage meanwhile; wide lets the
 // universe grow over the right part of the screen to 287 columns. The zoom
 // geometry of the window is in force whenever either is on.
+#include "console/menu.h"
 #include "views/zoom.h"
 
 #include <cstring>
@@ -11,7 +12,6 @@
 #include "life/cells.h"
 #include "life/life.h"
 #include "pc/cga.h"
-#include "shell/shell.h"
 #include "views/magnifier.h"
 
 namespace brindlex {

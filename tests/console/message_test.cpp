@@ -128,7 +128,7 @@ TEST(Msg, IsShownWhenZoomedEvenInTheWideView) {
   power_on();
   wide_on = 1;
   zoom_on = 1;
-  EXPECT_TRUE(msg_line_shown());
+  EXPECT_TRUE(mag_shown());
   msg("\aCancel\a");
   EXPECT_EQ(text(24, 51, 57), "Cancel ");
   EXPECT_EQ(pc::beeps(), 2u);

@@ -17,7 +17,10 @@
 #include "pc/bios.h"
 #include "pc/cga.h"
 #include "pc/mouse.h"
+#include "shell/commands.h"
+#include "shell/go.h"
 #include "shell/shell.h"
+#include "views/cursor.h"
 #include "views/magnifier.h"
 
 namespace brindlex::testing {
@@ -25,18 +28,11 @@ namespace brindlex::testing {
 class ShellTest : public ::testing::Test {
  public:
   void SetUp() override {
+    program_reset();
     q.reset();
     host::install(&q);
-    vid_set_mode(6);
-    m_init();
-    mch();
-    vid_cls();
-    lifechrs = 50;
-    lifecols = 199;
-    initlife();
-    initmag();
-    main_putmenu();
-    mag();
+    take_screen();
+    draw_command_level();
     mcs();
   }
   void TearDown() override { host::install(nullptr); }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "life/heap.h"
-#include "life/swap.h"
+#include "shell/swap.h"
 #include "pc/keys.h"
 #include "pc/speaker.h"
 #include "shell/shell_fixture.h"

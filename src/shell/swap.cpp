@@ -2,7 +2,7 @@
 // rptwo, with its window, cursor and geometry, and brings back the other one.
 // Rotate turns a marked rectangle by quarter turns, always from the snapshot
 // taken when it was marked, so turning back restores what was clipped.
-#include "life/swap.h"
+#include "shell/swap.h"
 
 #include <utility>
 
@@ -12,7 +12,7 @@
 #include "life/life.h"
 #include "life/snapshot.h"
 #include "select/select.h"
-#include "shell/shell.h"
+#include "shell/commands.h"
 #include "views/magnifier.h"
 #include "views/zoom.h"
 

@@ -2,7 +2,7 @@
 // universe with its view, wide and normal universes swapped both ways, the
 // picture right of the normal universe after a change of geometry, zoom kept
 // across a Swap, the undo rule and running out of memory.
-#include "life/swap.h"
+#include "shell/swap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,14 @@
+// Go, and its one generation with the picture work, for the commands that
+// run generations themselves (Vary's trials).
+#pragma once
+
+namespace brindlex {
+
+void do_go();
+// Where Go prints the generation number: the position line's number field.
+void go_counter_place(int* row, int* col);
+// One generation of Go with its picture work: the zoomed magnifier and the
+// counter at (row, col).
+void go_generation(int row, int col);
+
+}  // namespace brindlex
