@@ -8,8 +8,12 @@ ensure_packages() {
   command -v dpkg >/dev/null 2>&1 || return 0
   local missing=()
   local p
+  # With a second architecture (multiarch) a plain name that both have
+  # installed is ambiguous to dpkg: then it stands for the machine's own.
+  local native
+  native=$(dpkg --print-architecture)
   for p in "$@"; do
-    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+    dpkg -s "$p" >/dev/null 2>&1 || dpkg -s "$p:$native" >/dev/null 2>&1 || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   if ! command -v apt-get >/dev/null 2>&1; then

@@ -1,8 +1,17 @@
-// Functions between BRINDLEX_AVX2_BEGIN and BRINDLEX_AVX2_END are compiled for
-// processors with 256-bit registers; their callers choose them at run time.
-// clang takes the target through an attribute on every function, lambdas too.
+// Whether this build has the 256-bit paths (BRINDLEX_HAVE_AVX2: x86 only, and
+// not with BRINDLEX_NO_SIMD), and the markers around them. Functions between
+// BRINDLEX_AVX2_BEGIN and BRINDLEX_AVX2_END are compiled for processors with
+// 256-bit registers; their callers choose them at run time.
 #pragma once
 
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(BRINDLEX_NO_SIMD)
+#define BRINDLEX_HAVE_AVX2 1
+#else
+#define BRINDLEX_HAVE_AVX2 0
+#endif
+
+#if BRINDLEX_HAVE_AVX2
+// clang takes the target through an attribute on every function, lambdas too.
 #if defined(__clang__)
 #define BRINDLEX_AVX2_BEGIN \
   _Pragma("clang attribute push(__attribute__((target(\"avx2\"))), apply_to = function)")
@@ -10,4 +19,5 @@
 #else
 #define BRINDLEX_AVX2_BEGIN _Pragma("GCC push_options") _Pragma("GCC target(\"avx2\")")
 #define BRINDLEX_AVX2_END _Pragma("GCC pop_options")
+#endif
 #endif

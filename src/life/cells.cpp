@@ -3,13 +3,16 @@
 // into display memory without touching cells of any other image or the flags.
 #include "life/cells.h"
 
+#include "life/avx2_target.h"
+
+#if BRINDLEX_HAVE_AVX2
 #include <immintrin.h>
+#endif
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#include "life/avx2_target.h"
 #include "life/life.h"
 #include "pc/cga.h"
 
@@ -56,6 +59,7 @@ void gather_cells(const uint8_t* p, int n, uint8_t* cells) {
   for (int k = 0; k < n; k += 4, p += 8) put32(cells + k, cells_of_eight(p));
 }
 
+#if BRINDLEX_HAVE_AVX2
 BRINDLEX_AVX2_BEGIN
 
 // Each image byte becomes a nibble through two table lookups (its cells are
@@ -78,6 +82,15 @@ void gather_cells_avx2(const uint8_t* p, int n, uint8_t* cells) {
 }
 
 BRINDLEX_AVX2_END
+#endif
+
+// The cells of a range for getrow, through the 256-bit path where dolife uses it.
+void gather_cells_for_row(const uint8_t* p, int n, uint8_t* cells) {
+#if BRINDLEX_HAVE_AVX2
+  if (dolife_vectors) return gather_cells_avx2(p, n, cells);
+#endif
+  gather_cells(p, n, cells);
+}
 
 }  // namespace
 
@@ -106,10 +119,7 @@ int getrow(int row, int col, int count, uint8_t* buf, int* first) {
   const int base = col & ~3;
   const int nbits = end - base, nbytes = (nbits + 7) / 8;
   uint8_t cells[64];
-  if (dolife_vectors)
-    gather_cells_avx2(line + (base >> 2), nbytes, cells);
-  else
-    gather_cells(line + (base >> 2), nbytes, cells);
+  gather_cells_for_row(line + (base >> 2), nbytes, cells);
   cells[0] &= static_cast<uint8_t>(0xFF >> (col & 3));
   if (nbits & 7) cells[nbytes - 1] &= static_cast<uint8_t>(0xFF << (8 - (nbits & 7)));
   std::memset(cells + nbytes, 0, 8);

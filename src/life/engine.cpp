@@ -8,14 +8,19 @@
 // y + 1 on the even bits. Shifting by 2 then moves both rows' cells to their
 // horizontal neighbours at once, and one pass over a word yields two rows.
 // Where the processor has 256-bit registers the same steps run four words at
-// a time; the 64-bit version serves every other processor.
-#include <immintrin.h>
+// a time; the 64-bit version serves every other processor, and every build
+// without the 256-bit path (other processors, or BRINDLEX_SIMD=OFF).
+#include "life/avx2_target.h"
 
+#if BRINDLEX_HAVE_AVX2
+#include <immintrin.h>
+#endif
+
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
-#include "life/avx2_target.h"
 #include "life/life.h"
 
 namespace brindlex {
@@ -35,11 +40,12 @@ constexpr RowOffsets kOff{};
 inline uint64_t load_be(const uint8_t* p) {
   uint64_t v;
   std::memcpy(&v, p, 8);
-  return __builtin_bswap64(v);
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+  return v;
 }
 
 inline void store_be(uint8_t* p, uint64_t v) {
-  v = __builtin_bswap64(v);
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
   std::memcpy(p, &v, 8);
 }
 
@@ -153,6 +159,7 @@ void generation(int chrs) {
 // The same generation four words at a time in 256-bit registers. A row is at
 // most three vectors; reading 96 bytes from a row start stays inside the
 // 16384-byte image, and the bytes past lifechrs are masked away as above.
+#if BRINDLEX_HAVE_AVX2
 BRINDLEX_AVX2_BEGIN
 
 constexpr int kMaxVecs = 3;
@@ -168,6 +175,19 @@ inline __m256i word_before(__m256i v, __m256i before) {
 
 inline __m256i word_after(__m256i v, __m256i after) {
   return _mm256_alignr_epi8(_mm256_permute2x128_si256(v, after, 0x21), v, 8);
+}
+
+// Every bit set in either 64-bit half of v. 32-bit x86 takes no 64-bit value
+// out of a vector register, so there the halves are ORed in the register first.
+inline uint64_t or_of_halves(__m128i v) {
+#if defined(__x86_64__)
+  return static_cast<uint64_t>(_mm_cvtsi128_si64(v)) |
+         static_cast<uint64_t>(_mm_extract_epi64(v, 1));
+#else
+  const __m128i both = _mm_or_si128(v, _mm_unpackhi_epi64(v, v));
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(both)) |
+         static_cast<uint64_t>(static_cast<uint32_t>(_mm_extract_epi32(both, 1))) << 32;
+#endif
 }
 
 template <int kChrs>
@@ -279,8 +299,7 @@ void generation_avx2(int chrs) {
       }
       const __m128i half =
           _mm_or_si128(_mm256_castsi256_si128(changed), _mm256_extracti128_si256(changed, 1));
-      uint64_t folded = static_cast<uint64_t>(_mm_cvtsi128_si64(half)) |
-                        static_cast<uint64_t>(_mm_extract_epi64(half, 1));
+      uint64_t folded = or_of_halves(half);
       folded |= folded >> 32;
       folded |= folded >> 16;
       folded |= folded >> 8;
@@ -292,6 +311,16 @@ void generation_avx2(int chrs) {
 }
 
 BRINDLEX_AVX2_END
+#endif
+
+// One generation of the rows, through the 256-bit path where it is chosen.
+template <int kChrs>
+void next_generation(int chrs) {
+#if BRINDLEX_HAVE_AVX2
+  if (dolife_vectors) return generation_avx2<kChrs>(chrs);
+#endif
+  generation<kChrs>(chrs);
+}
 
 // copy_back with the row length known at compile time.
 template <int kChrs>
@@ -309,27 +338,27 @@ void copy_rows_back(int chrs) {
 
 }  // namespace
 
-// Statics start before the feature table is known to be filled in, hence the init.
-bool dolife_vectors = [] {
+bool dolife_vectors_available() {
+#if BRINDLEX_HAVE_AVX2
+  // Statics start before the feature table is known to be filled in, hence the init.
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") != 0;
-}();
+#else
+  return false;
+#endif
+}
+
+bool dolife_vectors = dolife_vectors_available();
 
 void dolife() {
   ++generations;
   switch (lifechrs) {
     case 50:
-      if (dolife_vectors)
-        generation_avx2<50>(50);
-      else
-        generation<50>(50);
+      next_generation<50>(50);
       copy_rows_back<50>(50);
       break;
     case 72:
-      if (dolife_vectors)
-        generation_avx2<72>(72);
-      else
-        generation<72>(72);
+      next_generation<72>(72);
       copy_rows_back<72>(72);
       break;
     default:

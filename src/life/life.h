@@ -33,9 +33,11 @@ void dolife();  // the word-parallel engine
 // Whether dolife (and getrow) use 256-bit registers: set when the processor
 // has them; the tests clear it to check the 64-bit path as well.
 extern bool dolife_vectors;
-
-void reset_life();  // the geometry, images and counts of a new start
+// Whether this build has the 256-bit path and this processor can run it.
+bool dolife_vectors_available();
 void dolife_reference();  // one table lookup per cell: the oracle and the baseline
 void copy_back();         // the last step of both: change := pending, changed rows into the image
+
+void reset_life();  // the geometry, images and counts of a new start
 
 }  // namespace brindlex

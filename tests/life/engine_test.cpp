@@ -55,7 +55,8 @@ class EngineOracle : public ::testing::TestWithParam<SoupCase> {};
 // generation a few cells are written by hand, most of them into quiet rows.
 TEST_P(EngineOracle, FastEngineMatchesTheReferenceBitForBit) {
   const SoupCase& sc = GetParam();
-  if (sc.vectors && !__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no 256-bit registers here";
+  if (sc.vectors && !dolife_vectors_available())
+    GTEST_SKIP() << "no 256-bit path in this build or on this processor";
   dolife_vectors = sc.vectors;
   set_lifeseg(lifeimage);
   testing::use_geometry(sc.geometry);

@@ -6,6 +6,9 @@ source "$(dirname "$0")/scenario.bash" "$1"
 src=$2
 build=$(dirname "$bin")
 prefix="$dir/prefix"
+# The installed program; a cross build's runs through the emulator that the build names.
+read -ra installed <<< "${BRINDLEX_EMULATOR:-}"
+installed+=("$prefix/bin/brindlex")
 
 cmake --install "$build" --prefix "$prefix" > install.log 2>&1 || { cat install.log; fail "install"; }
 for f in bin/brindlex share/brindlex/brindlex.hlp share/man/man6/brindlex.6 \
@@ -34,7 +37,7 @@ screen topic.png
 text topic.txt
 key Space
 SCRIPT
-env PATH= "$prefix/bin/brindlex" --headless --script s.script || fail "exit status $?"
+env PATH= "${installed[@]}" --headless --script s.script || fail "exit status $?"
 want=$(sed -n '/^%Mouse$/{n;p;q}' "$src/share/brindlex.hlp")
 [ "$(sed -n 1p topic.txt | sed 's/ *$//')" = "$want" ] || fail "topic row 0: $(sed -n 1p topic.txt)"
 sed -n 25p topic.txt | grep -qF '[ Press any key to continue... ]' || fail "no closing line"
@@ -43,7 +46,7 @@ sed -n 25p topic.txt | grep -qF '[ Press any key to continue... ]' || fail "no c
 # so the next line's key reaches the command level as a command.
 rm "$prefix/share/brindlex/brindlex.hlp"
 printf 'frames 300\nkey h\ntext nohelp.txt\nkey s\nstate nohelp.json\n' > n.script
-env PATH= "$prefix/bin/brindlex" --headless --script n.script || fail "exit status $? without help"
+env PATH= "${installed[@]}" --headless --script n.script || fail "exit status $? without help"
 grep -q 'Help:' nohelp.txt && fail "a Help menu without a help file"
 [ "$(field nohelp.json gen)" = 1 ] || fail "s after h did not step: gen $(field nohelp.json gen)"
 echo "install scenario passed"
