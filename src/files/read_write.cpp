@@ -11,6 +11,7 @@
 #include "life/life.h"
 #include "pc/cga.h"
 #include "pc/dos.h"
+#include "pc/keys.h"
 #include "select/select.h"
 #include "views/magnifier.h"
 
@@ -126,8 +127,7 @@ void do_write() {
 }
 
 void do_read() {
-  uint8_t k = menu_get(read_menu, "Read:") & 0xFF;
-  if (k >= 'A' && k <= 'Z') k += 'a' - 'A';
+  const uint8_t k = pc::key::lower(menu_get(read_menu, "Read:") & 0xFF);
   if (k == 0x1B) return cancel();
 
   int names = list_names();

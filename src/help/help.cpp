@@ -17,6 +17,7 @@
 #include "life/life.h"
 #include "pc/cga.h"
 #include "pc/dos.h"
+#include "pc/keys.h"
 #include "shell/shell.h"
 #include "views/magnifier.h"
 
@@ -77,7 +78,7 @@ bool found_in(const char* dir, size_t dir_len, const char* name) {
   return build_path(dir, dir_len, name) && exist(path_buffer);
 }
 
-uint8_t lower(uint8_t ch) { return (ch >= 'A' && ch <= 'Z') ? ch + ('a' - 'A') : ch; }
+using pc::key::lower;
 
 void clear_index() {
   std::memset(help_prompts, 0, sizeof help_prompts);

@@ -11,6 +11,7 @@
 #include "console/message.h"
 #include "life/life.h"
 #include "life/snapshot.h"
+#include "pc/keys.h"
 #include "select/select.h"
 #include "shell/shell.h"
 #include "views/magnifier.h"
@@ -29,7 +30,7 @@ namespace {
 
 constexpr uint8_t kEsc = 0x1B;
 
-uint8_t lower(uint8_t ch) { return (ch >= 'A' && ch <= 'Z') ? ch + ('a' - 'A') : ch; }
+using pc::key::lower;
 
 // The character of the next key or of the Rotate menu entry clicked; clicks
 // beside the entries are passed over.

@@ -54,11 +54,9 @@ menu_entry xtra_menu[] = {
 
 namespace {
 
-using pc::key::Delete, pc::key::Enter, pc::key::Esc, pc::key::Insert;
+using pc::key::Delete, pc::key::Enter, pc::key::Esc, pc::key::Insert, pc::key::lower;
 
 bool is_letter(uint8_t ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
-
-uint8_t lower(uint8_t ch) { return (ch >= 'A' && ch <= 'Z') ? ch + ('a' - 'A') : ch; }
 
 // A menu's answer as the commands compare it: the character, lower-cased.
 uint8_t menu_choice(menu_entry* tbl, const char* title) {

@@ -10,6 +10,7 @@
 #include "console/menu.h"
 #include "console/message.h"
 #include "life/life.h"
+#include "pc/keys.h"
 #include "shell/shell.h"
 #include "views/magnifier.h"
 
@@ -88,8 +89,7 @@ void t_menu() {
 }
 
 int t_switch(uint16_t key) {
-  uint8_t ch = key & 0xFF;
-  if (ch >= 'A' && ch <= 'Z') ch += 'a' - 'A';
+  const uint8_t ch = pc::key::lower(key & 0xFF);
   switch (ch) {
     case 0x1B:
       msg("\a"

@@ -15,6 +15,7 @@
 #include "files/files.h"
 #include "life/life.h"
 #include "life/snapshot.h"
+#include "pc/keys.h"
 #include "select/select.h"
 #include "shell/shell.h"
 #include "views/magnifier.h"
@@ -37,7 +38,7 @@ namespace {
 constexpr uint8_t kEnter = 0x0D, kEsc = 0x1B;
 constexpr int kRightButton = 1;
 
-uint8_t lower(uint8_t ch) { return (ch >= 'A' && ch <= 'Z') ? ch + ('a' - 'A') : ch; }
+using pc::key::lower;
 
 void cancel() {
   msg("\a"
