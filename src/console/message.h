@@ -7,6 +7,7 @@ constexpr int kMsgRow = 24, kMsgCol = 51, kMsgWidth = 28;
 constexpr int kAnswerSize = 52;
 
 void msg(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void msg_cancel();  // "Cancel" between two beeps, after any command given up
 char* msggets(const char* prompt, const char* def);
 int congets(char* buf, int max, const char* def);
 

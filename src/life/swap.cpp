@@ -130,9 +130,7 @@ void rotate_rgn(int top, int left, int bottom, int right) {
 void rotate() {
   int top = 0, left = 0, bottom = 0, right = 0;
   if (get_rgn(&top, &left, &bottom, &right, "Rotate", 1) != 0) {
-    msg("\a"
-        "Cancel"
-        "\a");
+    msg_cancel();
     return;
   }
   rotate_rgn(top, left, bottom, right);

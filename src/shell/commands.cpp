@@ -63,12 +63,6 @@ uint8_t menu_choice(menu_entry* tbl, const char* title) {
   return lower(menu_get(tbl, title) & 0xFF);
 }
 
-void cancel() {
-  msg("\a"
-      "Cancel"
-      "\a");
-}
-
 void step() {
   chk_new();
   mch();
@@ -149,7 +143,7 @@ bool take_cut(int top, int left, int bottom, int right) {
 // Region selection for an Area command; a cancel is reported here.
 bool choose_rgn(const char* name, int* top, int* left, int* bottom, int* right) {
   if (get_rgn(top, left, bottom, right, name, 1) == 0) return true;
-  cancel();
+  msg_cancel();
   return false;
 }
 
@@ -157,7 +151,7 @@ void area() {
   int top = 0, left = 0, bottom = 0, right = 0;
   switch (menu_choice(area_menu, "Area:")) {
     case 0x1B:
-      cancel();
+      msg_cancel();
       break;
     case 'c':
       if (!choose_rgn("Copy", &top, &left, &bottom, &right)) break;
@@ -215,14 +209,14 @@ void paste() {
   int row = 0, col = 0;
   switch (menu_choice(paste_menu, "Paste:")) {
     case 0x1B:
-      cancel();
+      msg_cancel();
       break;
     case 'a':
       paste_at(cuttop, cutleft);
       break;
     case 'r':
       if (get_point(&row, &col, "Paste Relative")) {
-        cancel();
+        msg_cancel();
         break;
       }
       row -= (cutbottom - cuttop) / 2;

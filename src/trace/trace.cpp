@@ -92,9 +92,7 @@ int t_switch(uint16_t key) {
   const uint8_t ch = pc::key::lower(key & 0xFF);
   switch (ch) {
     case 0x1B:
-      msg("\a"
-          "Cancel"
-          "\a");
+      msg_cancel();
       return 1;
     case 'b':
       t_back();
@@ -122,9 +120,7 @@ void t_toggle() {
   std::snprintf(def, sizeof def, "%u", static_cast<unsigned>(t_time));
   const char* answer = msggets("Trace: how often", def);
   if (!*answer) {
-    msg("\a"
-        "Cancel"
-        "\a");
+    msg_cancel();
     return;
   }
   t_time = interval_from(answer);

@@ -40,12 +40,6 @@ constexpr int kRightButton = 1;
 
 using pc::key::lower;
 
-void cancel() {
-  msg("\a"
-      "Cancel"
-      "\a");
-}
-
 // The state of one run.
 struct Run {
   int top, left, bottom, right;  // the Region, ordered
@@ -175,7 +169,7 @@ After trial(Run& run) {
       continue;
     }
     if (k == 'q' || k == kEsc) {
-      if (k == kEsc) cancel();
+      if (k == kEsc) msg_cancel();
       release(run);
       mag();
       main_putmenu();
@@ -216,7 +210,7 @@ void vary() {
   Run run;
   if (get_rgn(&run.top, &run.left, &run.bottom, &run.right, "Vary: Region", 1) != 0 ||
       get_rgn(&run.rb, &run.cb, &run.re, &run.ce, "Vary: Range", 0) != 0) {
-    cancel();
+    msg_cancel();
     main_putmenu();
     return;
   }
@@ -242,7 +236,7 @@ void vary() {
     give_back_region(run);
     main_putmenu();
     mcs();
-    cancel();
+    msg_cancel();
     return;
   }
   const int phases = vary_phases(answer);
