@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "life/life.h"
+#include "pc/cga.h"
 
 namespace brindlex::testing {
 
@@ -24,12 +25,12 @@ inline void use_geometry(const Geometry& g) {
   lifecols = g.cols;
 }
 
-inline uint8_t* image_row(int pixel_row) { return universe_image() + life_row_offset(pixel_row); }
+inline uint8_t* image_row(int pixel_row) { return universe_image() + pc::row_offset(pixel_row); }
 inline uint8_t change_flag(int pixel_row) {
-  return result[life_row_offset(pixel_row) + kChangeFlag];
+  return result[pc::row_offset(pixel_row) + kChangeFlag];
 }
 inline uint8_t pending_flag(int pixel_row) {
-  return result[life_row_offset(pixel_row) + kPendingFlag];
+  return result[pc::row_offset(pixel_row) + kPendingFlag];
 }
 
 struct UniverseState {

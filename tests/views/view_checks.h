@@ -45,9 +45,10 @@ inline ::testing::AssertionResult magnifier_shows_universe() {
   const uint8_t* screen = pc::vram();
   for (int i = 0; i < magrows; ++i)
     for (int j = 0; j < magcols; ++j) {
-      const int at = pc::row_offset(4 * (magtop + i)) + magleft + j;
+      const int top = 4 * (magtop + i), col = magleft + j;
       const bool live = getlife(lifetop + i, lifeleft + j) != 0;
-      const uint8_t line0 = screen[at] & 0x1C, line1 = screen[at + 0x2000] & 0x3E;
+      const uint8_t line0 = screen[pc::row_offset(top) + col] & 0x1C,
+                    line1 = screen[pc::row_offset(top + 1) + col] & 0x3E;
       if (line0 != (live ? 0x1C : 0) || line1 != (live ? 0x3E : 0))
         return ::testing::AssertionFailure()
                << "dot (" << i << ", " << j << ") of cell (" << lifetop + i << ", " << lifeleft + j
