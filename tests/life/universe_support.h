@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "life/life.h"
+#include "live_cells.h"
 #include "pc/cga.h"
 
 namespace brindlex::testing {
@@ -44,17 +45,6 @@ struct UniverseState {
     std::memcpy(result, shadow.data(), 16384);
   }
 };
-
-// The live cells of the universe proper as (row, col) pairs, row-major.
-inline std::vector<std::pair<int, int>> live_cells(int rows, int cols) {
-  std::vector<std::pair<int, int>> cells;
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c) {
-      const uint8_t byte = image_row(r + 1)[c >> 2];
-      if (byte & (0x40 >> 2 * (c & 3))) cells.emplace_back(r, c);
-    }
-  return cells;
-}
 
 class OffscreenUniverse : public ::testing::Test {
  protected:

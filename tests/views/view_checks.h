@@ -13,6 +13,7 @@
 
 #include "life/cells.h"
 #include "life/life.h"
+#include "live_cells.h"
 #include "pc/cga.h"
 #include "views/magnifier.h"
 
@@ -28,14 +29,7 @@ inline void soup(unsigned seed, int pct, int top, int left, int bottom, int righ
     for (int c = left; c <= right; ++c) brindlex::putlife(r, c, d(rng) < pct);
 }
 
-// The live cells of rows [0, rows) and columns [0, cols) of the image lifeseg names.
-inline Cells live_cells(int rows, int cols) {
-  Cells v;
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c)
-      if (brindlex::getlife(r, c)) v.emplace_back(r, c);
-  return v;
-}
+using brindlex::testing::live_cells;
 
 // Every magnified dot against its universe cell: line 0 of a live dot has the
 // blob's pixels (which the cursor mark never touches), a dead one none, and
