@@ -122,7 +122,7 @@ void do_write() {
 
 void do_read() {
   const uint8_t k = pc::key::lower(menu_get(read_menu, "Read:") & 0xFF);
-  if (k == 0x1B) return msg_cancel();
+  if (k == pc::key::EscChar) return msg_cancel();
 
   int names = list_names();
   if (names == 0) {

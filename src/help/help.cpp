@@ -223,7 +223,7 @@ void dohelp() {
   }
 
   const uint8_t k = lower(menu_get(help_menu, "Help:") & 0xFF);
-  if (k != 'q' && k != 0x1B) {
+  if (k != 'q' && k != pc::key::EscChar) {
     for (int i = 0; i < kHelpTopics; ++i) {
       const menu_entry& e = help_menu[i];
       if (!e.label || !e.label[0]) break;

@@ -23,6 +23,7 @@
 #include "pc/bios.h"
 #include "pc/cga.h"
 #include "pc/clock.h"
+#include "pc/keys.h"
 #include "pc/mouse.h"
 
 // Last, for the X display's connection: X's headers define None.
@@ -357,7 +358,7 @@ class Window : public Host {
       // Closing the only window comes as a quit request: one Esc, which at
       // the command level opens the Quit menu.
       case SDL_QUIT:
-        push(0x011B);
+        push(pc::key::Esc);
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||

@@ -28,9 +28,7 @@ menu_entry rotate_menu[] = {
 
 namespace {
 
-constexpr uint8_t kEsc = 0x1B;
-
-using pc::key::lower;
+using pc::key::EscChar, pc::key::lower;
 
 // The character of the next key or of the Rotate menu entry clicked; clicks
 // beside the entries are passed over.
@@ -108,7 +106,7 @@ void rotate_rgn(int top, int left, int bottom, int right) {
   int turn = 0;
   for (;;) {
     switch (rotate_choice()) {
-      case kEsc:
+      case EscChar:
       case 'q':
         free_rgn(snap);
         main_putmenu();

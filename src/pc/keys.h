@@ -16,6 +16,10 @@ constexpr uint16_t Pad1 = 0x4F31, Pad2 = 0x5032, Pad3 = 0x5133, Pad4 = 0x4B34, P
 constexpr uint16_t CtrlHome = 0x7700, CtrlEnd = 0x7500, CtrlPgUp = 0x8400, CtrlPgDn = 0x7600,
                    CtrlLeft = 0x7300;
 
+// The characters of Enter and Esc, for the comparisons that look at a key's
+// character alone (and so take Ctrl+M and Ctrl+[ for them as well).
+constexpr uint8_t EnterChar = Enter & 0xFF, EscChar = Esc & 0xFF;
+
 // A key's character with A-Z lowered and every other byte as it is: the
 // commands and menus take a letter in either case.
 constexpr uint8_t lower(uint8_t ch) {

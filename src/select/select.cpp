@@ -20,7 +20,7 @@ using pc::key::Delete, pc::key::Insert;
 
 constexpr int kLeft = 0, kRight = 1;
 
-bool is_esc(uint16_t key) { return (key & 0xFF) == 0x1B; }
+bool is_esc(uint16_t key) { return (key & 0xFF) == pc::key::EscChar; }
 
 // Where a mouse position falls: in the magnifier (tried first), in the
 // universe picture, or in neither.

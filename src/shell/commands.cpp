@@ -54,7 +54,8 @@ menu_entry xtra_menu[] = {
 
 namespace {
 
-using pc::key::Delete, pc::key::Enter, pc::key::Esc, pc::key::Insert, pc::key::lower;
+using pc::key::Delete, pc::key::Enter, pc::key::Esc, pc::key::EscChar, pc::key::Insert,
+    pc::key::lower;
 
 bool is_letter(uint8_t ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
 
@@ -150,7 +151,7 @@ bool choose_rgn(const char* name, int* top, int* left, int* bottom, int* right) 
 void area() {
   int top = 0, left = 0, bottom = 0, right = 0;
   switch (menu_choice(area_menu, "Area:")) {
-    case 0x1B:
+    case EscChar:
       msg_cancel();
       break;
     case 'c':
@@ -208,7 +209,7 @@ void paste() {
   }
   int row = 0, col = 0;
   switch (menu_choice(paste_menu, "Paste:")) {
-    case 0x1B:
+    case EscChar:
       msg_cancel();
       break;
     case 'a':

@@ -91,7 +91,7 @@ void t_menu() {
 int t_switch(uint16_t key) {
   const uint8_t ch = pc::key::lower(key & 0xFF);
   switch (ch) {
-    case 0x1B:
+    case pc::key::EscChar:
       msg_cancel();
       return 1;
     case 'b':

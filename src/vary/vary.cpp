@@ -35,10 +35,8 @@ int vary_phases(const char* answer) {
 
 namespace {
 
-constexpr uint8_t kEnter = 0x0D, kEsc = 0x1B;
+using pc::key::EnterChar, pc::key::EscChar, pc::key::lower;
 constexpr int kRightButton = 1;
-
-using pc::key::lower;
 
 // The state of one run.
 struct Run {
@@ -145,7 +143,7 @@ After trial(Run& run) {
       do_go();
       if (kb_scan_rdy()) {
         const uint8_t ch = lower(kb_rd_scan() & 0xFF);
-        if (ch == 'n' || ch == kEnter) break;
+        if (ch == 'n' || ch == EnterChar) break;
       }
     }
     run_on = true;
@@ -158,7 +156,7 @@ After trial(Run& run) {
     }
     const uint8_t k = lower(menu_get(vary_menu, "") & 0xFF);
     mch();
-    if (k == kEnter || k == 'n') break;
+    if (k == EnterChar || k == 'n') break;
     if (k == 's') {
       const bool to_next = shortcut;
       shortcut = 0;
@@ -168,8 +166,8 @@ After trial(Run& run) {
       if (saved == Saved::saved && to_next) break;
       continue;
     }
-    if (k == 'q' || k == kEsc) {
-      if (k == kEsc) msg_cancel();
+    if (k == 'q' || k == EscChar) {
+      if (k == EscChar) msg_cancel();
       release(run);
       mag();
       main_putmenu();
