@@ -48,7 +48,7 @@ struct Run {
   char name[13] = {};            // a file saved from a trial
 };
 
-enum class After { next, quit };
+enum class After { Next, Quit };
 
 // The universe without the Region, as every trial starts from it.
 void put_back_u(const Run& run) {
@@ -75,16 +75,16 @@ void give_back_region(Run& run) {
   release(run);
 }
 
-enum class Saved { saved, cancelled, failed };
+enum class SaveResult { Saved, Cancelled, Failed };
 
 // Save from the Vary menu: the trial's starting position as a whole-universe
 // pattern file, written beside any old one and renamed over it only when
 // whole, so a failure leaves no file and destroys none.
-Saved save(Run& run) {
+SaveResult save(Run& run) {
   const char* answer = msggets("Vary Save: file", "");
   if (!*answer) {
     msg("Vary Save - \aCancel\a");
-    return Saved::cancelled;
+    return SaveResult::Cancelled;
   }
   std::memset(run.name, 0, sizeof run.name);
   std::strncpy(run.name, answer, 8);
@@ -95,7 +95,7 @@ Saved save(Run& run) {
     z = t_save_rgn(0, 0, liferows - 1, lifecols - 1);
     if (!z) {
       msg("\aVary Save FAILED - out of mem\a");
-      return Saved::failed;
+      return SaveResult::Failed;
     }
   }
   int failed = 0;
@@ -104,10 +104,10 @@ Saved save(Run& run) {
     free_rgn(z);
     if (failed) {
       msg("\aVary Save FAILED\a");
-      return Saved::failed;
+      return SaveResult::Failed;
     }
     msg("Vary Save - \aCancel\a");
-    return Saved::cancelled;
+    return SaveResult::Cancelled;
   }
   msg("Saving %s...", run.name);
   set_lifeseg(lifeimage);
@@ -126,10 +126,10 @@ Saved save(Run& run) {
   initlife();
   if (written != 0) {
     msg("\aVary Save FAILED\a");
-    return Saved::failed;
+    return SaveResult::Failed;
   }
   msg("");
-  return Saved::saved;
+  return SaveResult::Saved;
 }
 
 // One trial: R at the displacement over U, run until the user goes on.
@@ -160,10 +160,10 @@ After trial(Run& run) {
     if (k == 's') {
       const bool to_next = shortcut;
       shortcut = 0;
-      const Saved saved = save(run);
+      const SaveResult saved = save(run);
       // A failure's message stays on the line until the next choice.
-      if (saved == Saved::failed) run_on = false;
-      if (saved == Saved::saved && to_next) break;
+      if (saved == SaveResult::Failed) run_on = false;
+      if (saved == SaveResult::Saved && to_next) break;
       continue;
     }
     if (k == 'q' || k == EscChar) {
@@ -172,11 +172,11 @@ After trial(Run& run) {
       mag();
       main_putmenu();
       mcs();
-      return After::quit;
+      return After::Quit;
     }
   }
   put_back_u(run);
-  return After::next;
+  return After::Next;
 }
 
 // R after one more generation, computed alone in the off-screen image and cut
@@ -246,7 +246,7 @@ void vary() {
       msg("");
     for (run.dy = 0;; run.dy += sr) {
       for (run.dx = 0;; run.dx += sc) {
-        if (trial(run) == After::quit) return;
+        if (trial(run) == After::Quit) return;
         if (run.dx == run.ce - run.cb) break;
       }
       if (run.dy == run.re - run.rb) break;
