@@ -6,18 +6,19 @@
 
 #include "fuzz/require.h"
 #include "life/life.h"
+#include "pc/cga.h"
 
 namespace fuzz {
 
 inline bool cell_in(const uint8_t* image, int row, int col) {
-  return image[brindlex::life_row_offset(row + 1) + col / 4] & (0x40 >> (2 * (col % 4)));
+  return image[pc::row_offset(row + 1) + col / 4] & (0x40 >> (2 * (col % 4)));
 }
 
 // The universe in image holds nothing outside rows top..bottom and columns
 // left..right (clipped to the universe), and nothing where no cell may be.
 inline void require_only_inside(const uint8_t* image, int top, int left, int bottom, int right) {
   for (int y = 0; y < 200; ++y) {
-    const uint8_t* row = image + brindlex::life_row_offset(y);
+    const uint8_t* row = image + pc::row_offset(y);
     for (int b = 0; b < brindlex::lifechrs; ++b) {
       if (y == 0 || y == 199) require(row[b] == 0);
       require((row[b] & 0xAA) == 0);

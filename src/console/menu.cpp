@@ -21,7 +21,7 @@ constexpr int kListColumnMax = 26;
 
 bool is_terminator(const menu_entry& e) { return e.label == nullptr || e.label[0] == '\0'; }
 
-char lower(uint8_t ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch; }
+using pc::key::lower;
 
 }  // namespace
 

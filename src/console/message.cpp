@@ -140,6 +140,12 @@ void msg(const char* fmt, ...) {
   mcs();
 }
 
+void msg_cancel() {
+  msg("\a"
+      "Cancel"
+      "\a");
+}
+
 char* msggets(const char* prompt, const char* def) {
   mch();
   const bool covers_universe = !mag_shown();

@@ -9,6 +9,7 @@ constexpr int kAnswerSize = 52;
 extern const char* const copyright_notice;  // the message line's notice at start-up
 
 void msg(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void msg_cancel();  // "Cancel" between two beeps, after any command given up
 char* msggets(const char* prompt, const char* def);
 int congets(char* buf, int max, const char* def);
 

@@ -11,6 +11,7 @@
 #include "life/life.h"
 #include "pc/cga.h"
 #include "pc/dos.h"
+#include "pc/keys.h"
 #include "select/select.h"
 #include "views/magnifier.h"
 
@@ -30,12 +31,6 @@ menu_entry read_menu[] = {
 
 char dir_names[kMaxNames][9];
 menu_entry dir_menu[kMaxNames + 1];
-
-void cancel() {
-  msg("\a"
-      "Cancel"
-      "\a");
-}
 
 void write_failed() {
   msg("\a"
@@ -109,13 +104,13 @@ const char* choose_file(int names) {
 
 void do_write() {
   const char* answer = msggets("Write: file", wrt_nm);
-  if (!*answer) return cancel();
+  if (!*answer) return msg_cancel();
   std::memset(wrt_nm, 0, sizeof wrt_nm);
   std::strncpy(wrt_nm, answer, 8);
-  if (wrt_name(wrt_nm) != 0 || wrt_ask(wrt_nm) != 0) return cancel();
+  if (wrt_name(wrt_nm) != 0 || wrt_ask(wrt_nm) != 0) return msg_cancel();
 
   int top = 0, left = 0, bottom = 0, right = 0;
-  if (get_rgn(&top, &left, &bottom, &right, "Write", 1) != 0) return cancel();
+  if (get_rgn(&top, &left, &bottom, &right, "Write", 1) != 0) return msg_cancel();
 
   FILE* f = safe_create(wrt_nm);
   if (!f) return write_failed();
@@ -126,9 +121,8 @@ void do_write() {
 }
 
 void do_read() {
-  uint8_t k = menu_get(read_menu, "Read:") & 0xFF;
-  if (k >= 'A' && k <= 'Z') k += 'a' - 'A';
-  if (k == 0x1B) return cancel();
+  const uint8_t k = pc::key::lower(menu_get(read_menu, "Read:") & 0xFF);
+  if (k == pc::key::EscChar) return msg_cancel();
 
   int names = list_names();
   if (names == 0) {
@@ -138,7 +132,7 @@ void do_read() {
     return;
   }
   const char* chosen = choose_file(names);
-  if (!chosen) return cancel();
+  if (!chosen) return msg_cancel();
 
   char name[16];
   std::snprintf(name, sizeof name, "%s.kv", chosen);
@@ -157,7 +151,7 @@ void do_read() {
     int row = 0, col = 0;
     if (get_point(&row, &col, "Read Relative") != 0) {
       std::fclose(f);
-      return cancel();
+      return msg_cancel();
     }
     row -= (bottom - top) / 2;
     col -= (right - left) / 2;

@@ -17,6 +17,7 @@
 #include "life/life.h"
 #include "pc/cga.h"
 #include "pc/dos.h"
+#include "pc/keys.h"
 #include "views/magnifier.h"
 
 namespace brindlex {
@@ -76,7 +77,7 @@ bool found_in(const char* dir, size_t dir_len, const char* name) {
   return build_path(dir, dir_len, name) && exist(path_buffer);
 }
 
-uint8_t lower(uint8_t ch) { return (ch >= 'A' && ch <= 'Z') ? ch + ('a' - 'A') : ch; }
+using pc::key::lower;
 
 void clear_index() {
   std::memset(help_prompts, 0, sizeof help_prompts);
@@ -221,7 +222,7 @@ void dohelp() {
   }
 
   const uint8_t k = lower(menu_get(help_menu, "Help:") & 0xFF);
-  if (k != 'q' && k != 0x1B) {
+  if (k != 'q' && k != pc::key::EscChar) {
     for (int i = 0; i < kHelpTopics; ++i) {
       const menu_entry& e = help_menu[i];
       if (!e.label || !e.label[0]) break;

@@ -5,6 +5,8 @@
 
 #include <cctype>
 
+#include "pc/keys.h"
+
 namespace host::keys {
 namespace {
 
@@ -109,7 +111,7 @@ std::optional<uint16_t> ctrl_code(const Typing& t) {
   if (t.plain >= 'a' && t.plain <= 'z') return code(t.scan, uint8_t(t.plain - 'a' + 1));
   switch (t.key) {
     case Key::LeftBracket:
-      return code(t.scan, 0x1B);
+      return code(t.scan, pc::key::EscChar);
     case Key::RightBracket:
       return code(t.scan, 0x1D);
     case Key::Backslash:
@@ -166,13 +168,13 @@ std::optional<uint16_t> firmware_code(const Press& p) {
   switch (p.key) {
     case Key::Enter:
     case Key::KpEnter:
-      return ctrl ? 0x1C0A : 0x1C0D;
+      return ctrl ? 0x1C0A : pc::key::Enter;
     case Key::Esc:
-      return 0x011B;
+      return pc::key::Esc;
     case Key::Backspace:
-      return ctrl ? 0x0E7F : 0x0E08;
+      return ctrl ? 0x0E7F : pc::key::Backspace;
     case Key::Tab:
-      return shift ? 0x0F00 : 0x0F09;
+      return shift ? 0x0F00 : pc::key::Tab;
     case Key::KpPlus:
       return 0x4E2B;
     case Key::KpMinus:
@@ -200,15 +202,18 @@ std::optional<uint16_t> code_by_name(std::string_view name) {
     const char* name;
     uint16_t code;
   };
+  namespace key = pc::key;
   static constexpr Named kNames[] = {
-      {"Enter", 0x1C0D},    {"Esc", 0x011B},     {"Backspace", 0x0E08}, {"Tab", 0x0F09},
-      {"Space", 0x3920},    {"Ins", 0x5200},     {"Del", 0x5300},       {"Home", 0x4700},
-      {"End", 0x4F00},      {"PgUp", 0x4900},    {"PgDn", 0x5100},      {"Up", 0x4800},
-      {"Down", 0x5000},     {"Left", 0x4B00},    {"Right", 0x4D00},     {"Kp1", 0x4F31},
-      {"Kp2", 0x5032},      {"Kp3", 0x5133},     {"Kp4", 0x4B34},       {"Kp5", 0x4C35},
-      {"Kp6", 0x4D36},      {"Kp7", 0x4737},     {"Kp8", 0x4838},       {"Kp9", 0x4939},
-      {"CtrlHome", 0x7700}, {"CtrlEnd", 0x7500}, {"CtrlPgUp", 0x8400},  {"CtrlPgDn", 0x7600},
-      {"CtrlLeft", 0x7300},
+      {"Enter", key::Enter},       {"Esc", key::Esc},           {"Backspace", key::Backspace},
+      {"Tab", key::Tab},           {"Space", 0x3920},           {"Ins", key::Insert},
+      {"Del", key::Delete},        {"Home", key::Home},         {"End", key::End},
+      {"PgUp", key::PgUp},         {"PgDn", key::PgDn},         {"Up", key::Up},
+      {"Down", key::Down},         {"Left", key::Left},         {"Right", key::Right},
+      {"Kp1", key::Pad1},          {"Kp2", key::Pad2},          {"Kp3", key::Pad3},
+      {"Kp4", key::Pad4},          {"Kp5", key::Pad5},          {"Kp6", key::Pad6},
+      {"Kp7", key::Pad7},          {"Kp8", key::Pad8},          {"Kp9", key::Pad9},
+      {"CtrlHome", key::CtrlHome}, {"CtrlEnd", key::CtrlEnd},   {"CtrlPgUp", key::CtrlPgUp},
+      {"CtrlPgDn", key::CtrlPgDn}, {"CtrlLeft", key::CtrlLeft},
   };
   auto same = [](std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -1,57 +1,17 @@
 // The headless front end: an input script that types and clicks as a patient
 // person would, one event each time the program is ready for it, a virtual
-// clock so nothing ever sleeps, and the dumps that scenario tests check.
+// clock so nothing ever sleeps, and the dumps that scenario tests check. The
+// script's lines and their parser are in script_parse.h.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "host/script_parse.h"
 #include "pc/virtual_host.h"
 
 namespace host {
-
-struct ScriptLine {
-  enum class Kind {
-    Key,
-    Typeahead,
-    Type,
-    Move,
-    Down,
-    Up,
-    Click,
-    Gens,
-    Frames,
-    Screen,
-    Text,
-    Cells,
-    State,
-    End
-  };
-  Kind kind = Kind::End;
-  int number = 0;              // 1 for the script's first line
-  std::string source;          // the line as written, for messages
-  std::vector<uint16_t> keys;  // key, typeahead, type
-  int x = -1, y = -1;          // move; click when a position is given
-  int button = 0;              // down, up, click: 0 left, 1 right
-  uint64_t count = 0;          // gens, frames
-  std::string file;            // screen, text, cells, state
-};
-
-// Far beyond any script a person or a test writes: a larger file, or a
-// longer line, is refused before anything runs.
-constexpr uint64_t kMaxScriptBytes = uint64_t(16) << 20;
-constexpr size_t kMaxScriptLine = 65536;
-
-// Reads a script; false on the first bad line, with a message naming it
-// ("<name> line N \"<text>\": <reason>", or "<name> line N: longer than ..."
-// for a line over kMaxScriptLine, which is not quoted).
-bool parse_script(std::string_view text, const std::string& name, std::vector<ScriptLine>& out,
-                  std::string& error);
-// Reads and parses the script at path, which must be a regular file (after
-// links) of at most kMaxScriptBytes; false with a message naming it.
-bool load_script(const std::string& path, std::vector<ScriptLine>& out, std::string& error);
 
 // Whether the program has asked the keyboard anything yet: a script starts at
 // the first keyboard call (at start-up, the test for a waiting key after the

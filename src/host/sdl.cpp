@@ -23,6 +23,7 @@
 #include "pc/bios.h"
 #include "pc/cga.h"
 #include "pc/clock.h"
+#include "pc/keys.h"
 #include "pc/mouse.h"
 
 // Last, for the X display's connection: X's headers define None.
@@ -146,44 +147,11 @@ class Window : public Host {
   }
 
   void present() override {
-    const bool visible = pc::mouse::visible();
-    const int mx = pc::mouse::x(), my = pc::mouse::y();
-    const uint16_t* shape = pc::mouse::shape();
-    const uint8_t* vram = pc::vram();
-    const bool pointer_moved = shown_visible_ != visible ||
-                               (visible && (shown_x_ != mx || shown_y_ != my ||
-                                            std::memcmp(shown_shape_.data(), shape, 64) != 0));
-    const bool whole = dirty_ || shown_mode_ != pc::video_mode() || !pc::graphics_mode();
-    if (!whole && !pointer_moved && std::memcmp(shown_vram_.data(), vram, pc::kVramSize) == 0)
-      return;
-
-    // Only the rows whose memory changed, and those under the pointer then
-    // and now, are drawn again.
-    if (whole) {
-      render(frame_);
-    } else {
-      std::array<bool, kScreenHeight> again{};
-      for (int y = 0; y < kScreenHeight; ++y)
-        again[y] = std::memcmp(shown_vram_.data() + pc::row_offset(y), vram + pc::row_offset(y),
-                               kScreenWidth / 8) != 0;
-      for (int y = 0; y < 16; ++y) {
-        if (shown_visible_ && shown_y_ + y < kScreenHeight) again[shown_y_ + y] = true;
-        if (visible && my + y < kScreenHeight) again[my + y] = true;
-      }
-      for (int y = 0; y < kScreenHeight; ++y)
-        if (again[y]) render_row(y, &frame_[y * kScreenWidth]);
-    }
-    std::memcpy(shown_vram_.data(), vram, pc::kVramSize);
-    std::memcpy(shown_shape_.data(), shape, 64);
-    shown_mode_ = pc::video_mode();
-    shown_visible_ = visible;
-    shown_x_ = mx;
-    shown_y_ = my;
-    dirty_ = false;
-
-    Picture pic = frame_;
-    if (visible) overlay_pointer(pic, mx, my, shape);
-    show(pic);
+    Rows again{};
+    if (!take_changes(again)) return;
+    shown_ = frame_;
+    if (shown_visible_) overlay_pointer(shown_, shown_x_, shown_y_, shown_shape_.data());
+    show(again);
   }
 
   void poll() override {
@@ -234,6 +202,8 @@ class Window : public Host {
   }
 
  private:
+  using Rows = std::array<bool, kScreenHeight>;  // pixel rows to draw again
+
   bool open_audio() {
     if (!audio_tried_) {
       audio_tried_ = true;
@@ -279,15 +249,66 @@ class Window : public Host {
     notice_until_ = now_us() + kNoticeUs;
   }
 
-  // Puts the picture on the window: only the pixel rows that differ from the
-  // shown ones, or all of it (with the border) after a resize or an expose.
-  void show(const Picture& pic) {
+  // The one change detection of a frame: marks the pixel rows whose picture
+  // differs from the one presented last, and brings frame_ and what is kept
+  // of display memory, the mode and the pointer up to date; false when
+  // nothing changed. Display memory is compared with the copy kept row by
+  // row in the graphics modes and as a whole in the text modes, where any
+  // change draws every row again, as does a change of mode; the rows under
+  // the pointer then and now count when it moved, changed shape, or was
+  // shown or hidden.
+  bool take_changes(Rows& again) {
+    const uint8_t* vram = pc::vram();
+    bool any = false;
+    if (dirty_ || shown_mode_ != pc::video_mode() ||
+        (!pc::graphics_mode() && std::memcmp(shown_vram_.data(), vram, pc::kVramSize) != 0)) {
+      render(frame_);
+      again.fill(true);
+      any = true;
+    } else if (pc::graphics_mode()) {
+      for (int y = 0; y < kScreenHeight; ++y) {
+        const int at = pc::row_offset(y);
+        if (std::memcmp(shown_vram_.data() + at, vram + at, kScreenWidth / 8) == 0) continue;
+        render_row(y, &frame_[y * kScreenWidth]);
+        again[y] = any = true;
+      }
+    }
+    const bool visible = pc::mouse::visible();
+    const int mx = pc::mouse::x(), my = pc::mouse::y();
+    const uint16_t* shape = pc::mouse::shape();
+    if (shown_visible_ != visible ||
+        (visible &&
+         (shown_x_ != mx || shown_y_ != my || std::memcmp(shown_shape_.data(), shape, 64) != 0))) {
+      for (int y = 0; y < 16; ++y) {
+        if (shown_visible_ && shown_y_ + y < kScreenHeight) again[shown_y_ + y] = true;
+        if (visible && my + y < kScreenHeight) again[my + y] = true;
+      }
+      any = true;
+    }
+    if (!any) return false;
+    std::memcpy(shown_vram_.data(), vram, pc::kVramSize);
+    std::memcpy(shown_shape_.data(), shape, 64);
+    shown_mode_ = pc::video_mode();
+    shown_visible_ = visible;
+    shown_x_ = mx;
+    shown_y_ = my;
+    dirty_ = false;
+    return true;
+  }
+
+  // Puts the picture presented last on the window: the pixel rows marked, or
+  // all of it (with the border) after a resize or an expose, or when the last
+  // picture could not be put there.
+  void show(const Rows& rows) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface) return;
+    const Placement r = surface ? place_picture(surface->w, surface->h) : Placement{};
+    if (!surface || r.x < 0 || r.y < 0) {
+      // No surface, or a window too small for the picture: nothing is shown.
+      redraw_all_ = true;
+      return;
+    }
     const bool all = redraw_all_;
     redraw_all_ = false;
-    const Placement r = place_picture(surface->w, surface->h);
-    if (r.x < 0 || r.y < 0) return;  // a window too small for the picture shows nothing
     const int k = r.w / kScreenWidth;
     const uint32_t lit = SDL_MapRGB(surface->format, 255, 255, 255);
     const uint32_t dark = SDL_MapRGB(surface->format, 0, 0, 0);
@@ -296,10 +317,8 @@ class Window : public Host {
     std::vector<SDL_Rect> bands;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     for (int y = 0; y < kScreenHeight; ++y) {
-      const uint8_t* row = &pic[y * kScreenWidth];
-      uint8_t* was = &shown_[y * kScreenWidth];
-      if (!all && std::memcmp(row, was, kScreenWidth) == 0) continue;
-      std::memcpy(was, row, kScreenWidth);
+      if (!all && !rows[y]) continue;
+      const uint8_t* row = &shown_[y * kScreenWidth];
       const int top = r.y + 2 * k * y;
       if (direct) {
         auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
@@ -325,7 +344,7 @@ class Window : public Host {
         for (int row = y; row < y + band.h / (2 * k); ++row)
           for (int x = 0; x < kScreenWidth; ++x) {
             SDL_Rect px{r.x + x * k, r.y + 2 * k * row, k, 2 * k};
-            SDL_FillRect(surface, &px, pic[row * kScreenWidth + x] ? lit : dark);
+            SDL_FillRect(surface, &px, shown_[row * kScreenWidth + x] ? lit : dark);
           }
       }
     }
@@ -336,12 +355,10 @@ class Window : public Host {
     }
   }
 
-  // The whole window again, from the picture last shown.
+  // The whole window again, from the picture presented last.
   void redraw() {
     redraw_all_ = true;
-    Picture pic;
-    std::copy(shown_.begin(), shown_.end(), pic.begin());
-    show(pic);
+    show(Rows{});
   }
 
   void to_pixels(int wx, int wy, int& px, int& py) {
@@ -357,7 +374,7 @@ class Window : public Host {
       // Closing the only window comes as a quit request: one Esc, which at
       // the command level opens the Quit menu.
       case SDL_QUIT:
-        push(0x011B);
+        push(pc::key::Esc);
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -462,7 +479,7 @@ class Window : public Host {
   int shown_mode_ = -1, shown_x_ = -1, shown_y_ = -1;
   bool shown_visible_ = false;
   Picture frame_{};  // display memory as pixels, without the pointer
-  Picture shown_{};  // what the window shows
+  Picture shown_{};  // the picture presented last, pointer and all: what the window shows
   bool redraw_all_ = true;
 };
 

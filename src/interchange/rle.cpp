@@ -11,7 +11,9 @@
 namespace interchange {
 namespace {
 
-std::string lower(std::string_view s) {
+// The text without its white space and with its letters lowered, as the
+// header's keys and the rule are compared.
+std::string folded(std::string_view s) {
   std::string out;
   for (char c : s)
     if (!std::isspace(uint8_t(c))) out += char(std::tolower(uint8_t(c)));
@@ -59,7 +61,7 @@ bool read_header(std::string_view line, long long& x, long long& y, std::string&
       why = "the header item \"" + shown(trim(item)) + "\" has no \"=\"";
       return false;
     }
-    const std::string key = lower(item.substr(0, eq));
+    const std::string key = folded(item.substr(0, eq));
     std::string_view value = item.substr(eq + 1);
     if (key == "rule") {
       // A rule may hold commas (B3/S23:T10,10): the items after it without
@@ -82,7 +84,7 @@ bool read_header(std::string_view line, long long& x, long long& y, std::string&
       (key == "x" ? x : y) = v;
       (key == "x" ? have_x : have_y) = true;
     } else if (key == "rule") {
-      const std::string rule = lower(value);
+      const std::string rule = folded(value);
       if (rule != "b3/s23" && rule != "23/3") {
         why = "the rule " + shown(value) + " is not Conway's Life (B3/S23)";
         return false;

@@ -95,12 +95,12 @@ void gather_cells_for_row(const uint8_t* p, int n, uint8_t* cells) {
 }  // namespace
 
 int getlife(int row, int col) {
-  const uint8_t* p = universe_image() + life_row_offset(row + 1) + (col >> 2);
+  const uint8_t* p = universe_image() + pc::row_offset(row + 1) + (col >> 2);
   return (*p & cell_bit(col)) ? -1 : 0;
 }
 
 void putlife(int row, int col, int value) {
-  const int off = life_row_offset(row + 1);
+  const int off = pc::row_offset(row + 1);
   uint8_t* p = universe_image() + off + (col >> 2);
   const uint8_t before = *p;
   const uint8_t after = value ? (before | cell_bit(col)) : (before & ~cell_bit(col));
@@ -110,7 +110,7 @@ void putlife(int row, int col, int value) {
 
 int getrow(int row, int col, int count, uint8_t* buf, int* first) {
   if (count <= 0) return 0;
-  const uint8_t* line = universe_image() + life_row_offset(row + 1);
+  const uint8_t* line = universe_image() + pc::row_offset(row + 1);
   const int end = col + count;  // one past the range
 
   // The cells from the image byte of col on, eight to a byte: bit t of the
@@ -150,7 +150,7 @@ void clrrgn(int top, int left, int height, int width) {
   uint8_t* img = universe_image();
   const int right = left + width - 1;
   for (int row = top; row < top + height; ++row) {
-    const int off = life_row_offset(row + 1);
+    const int off = pc::row_offset(row + 1);
     uint8_t changed = 0;
     for (int k = left >> 2; k <= right >> 2; ++k) {
       const int lo = (4 * k > left) ? 4 * k : left;
@@ -164,9 +164,7 @@ void clrrgn(int top, int left, int height, int width) {
   }
 }
 
-void invpix(int row, int col) {
-  pc::vram()[life_row_offset(row + 1) + (col >> 2)] ^= cell_bit(col);
-}
+void invpix(int row, int col) { pc::vram()[pc::row_offset(row + 1) + (col >> 2)] ^= cell_bit(col); }
 
 void invrow(int row, int col, int count) {
   for (int i = 0; i < count; ++i) invpix(row, col + i);

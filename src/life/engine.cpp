@@ -22,6 +22,7 @@
 #include <initializer_list>
 
 #include "life/life.h"
+#include "pc/cga.h"
 
 namespace brindlex {
 namespace {
@@ -32,7 +33,7 @@ constexpr int kMaxWords = 10;  // 80 bytes, a whole pixel row
 struct RowOffsets {
   int v[200];
   constexpr RowOffsets() : v() {
-    for (int y = 0; y < 200; ++y) v[y] = (y & 1) * 0x2000 + (y >> 1) * 80;
+    for (int y = 0; y < 200; ++y) v[y] = pc::row_offset(y);
   }
 };
 constexpr RowOffsets kOff{};
@@ -327,8 +328,8 @@ template <int kChrs>
 void copy_rows_back(int chrs) {
   const int n = kChrs ? kChrs : chrs;
   uint8_t* img = universe_image();
-  for (int o = 0; o <= 7920; o += 80) {
-    for (int off : {o, 0x2000 + o}) {
+  for (int y = 0; y < 200; y += 2) {
+    for (int off : {pc::row_offset(y), pc::row_offset(y + 1)}) {
       const uint8_t pending = result[off + kPendingFlag];
       result[off + kChangeFlag] = pending;
       if (pending) std::memcpy(img + off, result + off, n);

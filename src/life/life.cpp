@@ -41,8 +41,8 @@ uint8_t* round16(uint8_t* p) {
 void rebuild(uint8_t mask) {
   uint8_t* img = universe_image();
   const int n = lifechrs;
-  for (int o = 0; o <= 7920; o += 80) {
-    for (int off : {o, 0x2000 + o}) {
+  for (int y = 0; y < 200; y += 2) {
+    for (int off : {pc::row_offset(y), pc::row_offset(y + 1)}) {
       uint8_t flag = 0;
       for (int k = 0; k < n; ++k) {
         img[off + k] &= mask;
@@ -53,8 +53,8 @@ void rebuild(uint8_t mask) {
       std::memset(result + off, 0, n);
     }
   }
-  std::memset(img + life_row_offset(0), 0, n);
-  std::memset(img + life_row_offset(199), 0, n);
+  std::memset(img + pc::row_offset(0), 0, n);
+  std::memset(img + pc::row_offset(199), 0, n);
 }
 
 // Cell column c of a pixel row; columns left of 0 are the dead frame.
@@ -96,8 +96,8 @@ void clrlife() { rebuild(0x00); }
 void copy_back() {
   uint8_t* img = universe_image();
   const int n = lifechrs;
-  for (int o = 0; o <= 7920; o += 80) {
-    for (int off : {o, 0x2000 + o}) {
+  for (int y = 0; y < 200; y += 2) {
+    for (int off : {pc::row_offset(y), pc::row_offset(y + 1)}) {
       const uint8_t pending = result[off + kPendingFlag];
       result[off + kChangeFlag] = pending;
       if (pending) std::memcpy(img + off, result + off, n);
@@ -111,13 +111,13 @@ void dolife_reference() {
   const int n = lifechrs;
   const int border = lifecols;
   for (int y = 1; y <= 198; ++y) {
-    if (!(result[life_row_offset(y - 1) + kChangeFlag] | result[life_row_offset(y) + kChangeFlag] |
-          result[life_row_offset(y + 1) + kChangeFlag]))
+    if (!(result[pc::row_offset(y - 1) + kChangeFlag] | result[pc::row_offset(y) + kChangeFlag] |
+          result[pc::row_offset(y + 1) + kChangeFlag]))
       continue;
-    const uint8_t* up = img + life_row_offset(y - 1);
-    const uint8_t* row = img + life_row_offset(y);
-    const uint8_t* down = img + life_row_offset(y + 1);
-    uint8_t* rec = result + life_row_offset(y);
+    const uint8_t* up = img + pc::row_offset(y - 1);
+    const uint8_t* row = img + pc::row_offset(y);
+    const uint8_t* down = img + pc::row_offset(y + 1);
+    uint8_t* rec = result + pc::row_offset(y);
     uint8_t pending = 0;
     for (int k = 0; k < n; ++k) {
       uint8_t next = 0;

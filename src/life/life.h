@@ -17,8 +17,6 @@ extern uint64_t generations;  // every dolife since start
 
 constexpr int kChangeFlag = 78, kPendingFlag = 79;
 
-inline int life_row_offset(int y) { return (y & 1) * 0x2000 + (y >> 1) * 80; }
-
 void set_lifeseg(uint8_t* address);  // the image at the first 16-byte boundary at or after address
 void cga_lifeseg();
 bool lifeseg_is_screen();

@@ -19,16 +19,16 @@ using pc::key::Delete, pc::key::Insert;
 
 constexpr int kLeft = 0, kRight = 1;
 
-bool is_esc(uint16_t key) { return (key & 0xFF) == 0x1B; }
+bool is_esc(uint16_t key) { return (key & 0xFF) == pc::key::EscChar; }
 
 // Where a mouse position falls: in the magnifier (tried first), in the
 // universe picture, or in neither.
-enum class Area { kNone, kUniverse, kMagnifier };
+enum class Area { None, Universe, Magnifier };
 
 Area cell_at(int y, int x, int* row, int* col) {
-  if (mag_cell_at(y, x, row, col)) return Area::kMagnifier;
-  if (life_cell_at(y, x, row, col)) return Area::kUniverse;
-  return Area::kNone;
+  if (mag_cell_at(y, x, row, col)) return Area::Magnifier;
+  if (life_cell_at(y, x, row, col)) return Area::Universe;
+  return Area::None;
 }
 
 // After the window moved from (top, left): the highlight's anchor is kept at
@@ -72,8 +72,8 @@ int get_rgn(int* top, int* left, int* bottom, int* right, const char* name, int 
   auto ask_beginning = [name] { msg("%s - Beginning?", name); };
   auto ask_end = [name] { msg("%s - End?", name); };
   auto in_origin = [&](Area area) {
-    return (origin == kUniverse && area == Area::kUniverse) ||
-           (origin == kMagnifier && area == Area::kMagnifier);
+    return (origin == kUniverse && area == Area::Universe) ||
+           (origin == kMagnifier && area == Area::Magnifier);
   };
   auto finish = [&] {
     xhair_off();
@@ -160,8 +160,8 @@ int get_rgn(int* top, int* left, int* bottom, int* right, const char* name, int 
         origin = kNone;
         xhair_off();
         region_off();
-        if (area != Area::kNone) {
-          origin = area == Area::kMagnifier ? kMagnifier : kUniverse;
+        if (area != Area::None) {
+          origin = area == Area::Magnifier ? kMagnifier : kUniverse;
           begin_at(row, col);
           m_xarrow();
         }
@@ -177,7 +177,7 @@ int get_rgn(int* top, int* left, int* bottom, int* right, const char* name, int 
           begun = 1;
           ask_end();
           m_xarrow();
-        } else if (origin == kMagnifier && area == Area::kUniverse) {
+        } else if (origin == kMagnifier && area == Area::Universe) {
           centre_keeping_region(row, col);
         }
       }
@@ -188,7 +188,7 @@ int get_rgn(int* top, int* left, int* bottom, int* right, const char* name, int 
     if (!begun && follow_pointer) {
       int y = 0, x = 0, row = 0, col = 0;
       m_pos(&y, &x);
-      if (cell_at(y, x, &row, &col) != Area::kNone) xhair(row, col);
+      if (cell_at(y, x, &row, &col) != Area::None) xhair(row, col);
     }
     if (begun && (origin == kUniverse || origin == kMagnifier)) {
       int y = 0, x = 0, row = 0, col = 0;
@@ -227,14 +227,14 @@ int get_point(int* row, int* col, const char* name) {
       int y = 0, x = 0, r = 0, c = 0;
       const int button = m_get_btn(&y, &x);
       const Area area = cell_at(y, x, &r, &c);
-      if (button == kLeft && area != Area::kNone) {
+      if (button == kLeft && area != Area::None) {
         *row = r;
         *col = c;
         msg("");
         m_arrow();
         return 0;
       }
-      if (button == kRight && area == Area::kUniverse) movemag(r - magrows / 2, c - magcols / 2);
+      if (button == kRight && area == Area::Universe) movemag(r - magrows / 2, c - magcols / 2);
     }
 
     do_common();

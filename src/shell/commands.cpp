@@ -47,21 +47,14 @@ menu_entry xtra_menu[] = {
 
 namespace {
 
-using pc::key::Delete, pc::key::Enter, pc::key::Esc, pc::key::Insert;
+using pc::key::Delete, pc::key::Enter, pc::key::Esc, pc::key::EscChar, pc::key::Insert,
+    pc::key::lower;
 
 bool is_letter(uint8_t ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
-
-uint8_t lower(uint8_t ch) { return (ch >= 'A' && ch <= 'Z') ? ch + ('a' - 'A') : ch; }
 
 // A menu's answer as the commands compare it: the character, lower-cased.
 uint8_t menu_choice(menu_entry* tbl, const char* title) {
   return lower(menu_get(tbl, title) & 0xFF);
-}
-
-void cancel() {
-  msg("\a"
-      "Cancel"
-      "\a");
 }
 
 void step() {
@@ -144,15 +137,15 @@ bool take_cut(int top, int left, int bottom, int right) {
 // Region selection for an Area command; a cancel is reported here.
 bool choose_rgn(const char* name, int* top, int* left, int* bottom, int* right) {
   if (get_rgn(top, left, bottom, right, name, 1) == 0) return true;
-  cancel();
+  msg_cancel();
   return false;
 }
 
 void area() {
   int top = 0, left = 0, bottom = 0, right = 0;
   switch (menu_choice(area_menu, "Area:")) {
-    case 0x1B:
-      cancel();
+    case EscChar:
+      msg_cancel();
       break;
     case 'c':
       if (!choose_rgn("Copy", &top, &left, &bottom, &right)) break;
@@ -209,15 +202,15 @@ void paste() {
   }
   int row = 0, col = 0;
   switch (menu_choice(paste_menu, "Paste:")) {
-    case 0x1B:
-      cancel();
+    case EscChar:
+      msg_cancel();
       break;
     case 'a':
       paste_at(cuttop, cutleft);
       break;
     case 'r':
       if (get_point(&row, &col, "Paste Relative")) {
-        cancel();
+        msg_cancel();
         break;
       }
       row -= (cutbottom - cuttop) / 2;

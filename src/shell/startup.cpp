@@ -13,6 +13,7 @@
 #include "life/snapshot.h"
 #include "pc/clock.h"
 #include "pc/dos.h"
+#include "pc/keys.h"
 #include "shell/commands.h"
 #include "shell/shell.h"
 #include "shell/state_dump.h"
@@ -169,8 +170,7 @@ void do_putdot(int row, int col, int value) {
 }
 
 void quit() {
-  uint16_t choice = menu_get(quit_menu, "Quit?") & 0xFF;
-  if (choice >= 'A' && choice <= 'Z') choice += 'a' - 'A';
+  uint16_t choice = pc::key::lower(menu_get(quit_menu, "Quit?") & 0xFF);
 
   if (choice == 's') {
     msg("Quit: Saving...");

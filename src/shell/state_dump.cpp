@@ -10,6 +10,7 @@
 #include "life/heap.h"
 #include "life/life.h"
 #include "life/snapshot.h"
+#include "pc/cga.h"
 #include "pc/mouse.h"
 #include "pc/speaker.h"
 #include "shell/commands.h"
@@ -76,7 +77,7 @@ Strays count_strays() {
   const uint8_t* image = universe_image();
   Strays n;
   for (int y = 0; y < 200; ++y) {
-    const uint8_t* row = image + life_row_offset(y);
+    const uint8_t* row = image + pc::row_offset(y);
     for (int b = 0; b < lifechrs; ++b) {
       if (y == 0 || y == 199) {
         n.frame += __builtin_popcount(row[b]);

@@ -11,6 +11,7 @@
 #include "console/message.h"
 #include "life/life.h"
 #include "life/snapshot.h"
+#include "pc/keys.h"
 #include "select/select.h"
 #include "shell/commands.h"
 #include "views/magnifier.h"
@@ -27,9 +28,7 @@ menu_entry rotate_menu[] = {
 
 namespace {
 
-constexpr uint8_t kEsc = 0x1B;
-
-uint8_t lower(uint8_t ch) { return (ch >= 'A' && ch <= 'Z') ? ch + ('a' - 'A') : ch; }
+using pc::key::EscChar, pc::key::lower;
 
 // The character of the next key or of the Rotate menu entry clicked; clicks
 // beside the entries are passed over.
@@ -107,7 +106,7 @@ void rotate_rgn(int top, int left, int bottom, int right) {
   int turn = 0;
   for (;;) {
     switch (rotate_choice()) {
-      case kEsc:
+      case EscChar:
       case 'q':
         free_rgn(snap);
         main_putmenu();
@@ -129,9 +128,7 @@ void rotate_rgn(int top, int left, int bottom, int right) {
 void rotate() {
   int top = 0, left = 0, bottom = 0, right = 0;
   if (get_rgn(&top, &left, &bottom, &right, "Rotate", 1) != 0) {
-    msg("\a"
-        "Cancel"
-        "\a");
+    msg_cancel();
     return;
   }
   rotate_rgn(top, left, bottom, right);

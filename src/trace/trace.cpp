@@ -10,6 +10,7 @@
 #include "console/menu.h"
 #include "console/message.h"
 #include "life/life.h"
+#include "pc/keys.h"
 #include "views/cursor.h"
 #include "views/magnifier.h"
 
@@ -88,13 +89,10 @@ void t_menu() {
 }
 
 int t_switch(uint16_t key) {
-  uint8_t ch = key & 0xFF;
-  if (ch >= 'A' && ch <= 'Z') ch += 'a' - 'A';
+  const uint8_t ch = pc::key::lower(key & 0xFF);
   switch (ch) {
-    case 0x1B:
-      msg("\a"
-          "Cancel"
-          "\a");
+    case pc::key::EscChar:
+      msg_cancel();
       return 1;
     case 'b':
       t_back();
@@ -122,9 +120,7 @@ void t_toggle() {
   std::snprintf(def, sizeof def, "%u", static_cast<unsigned>(t_time));
   const char* answer = msggets("Trace: how often", def);
   if (!*answer) {
-    msg("\a"
-        "Cancel"
-        "\a");
+    msg_cancel();
     return;
   }
   t_time = interval_from(answer);

@@ -15,6 +15,7 @@
 #include "files/files.h"
 #include "life/life.h"
 #include "life/snapshot.h"
+#include "pc/keys.h"
 #include "select/select.h"
 #include "shell/go.h"
 #include "views/cursor.h"
@@ -35,16 +36,8 @@ int vary_phases(const char* answer) {
 
 namespace {
 
-constexpr uint8_t kEnter = 0x0D, kEsc = 0x1B;
+using pc::key::EnterChar, pc::key::EscChar, pc::key::lower;
 constexpr int kRightButton = 1;
-
-uint8_t lower(uint8_t ch) { return (ch >= 'A' && ch <= 'Z') ? ch + ('a' - 'A') : ch; }
-
-void cancel() {
-  msg("\a"
-      "Cancel"
-      "\a");
-}
 
 // The state of one run.
 struct Run {
@@ -56,7 +49,7 @@ struct Run {
   char name[13] = {};            // a file saved from a trial
 };
 
-enum class After { next, quit };
+enum class After { Next, Quit };
 
 // The universe without the Region, as every trial starts from it.
 void put_back_u(const Run& run) {
@@ -83,16 +76,16 @@ void give_back_region(Run& run) {
   release(run);
 }
 
-enum class Saved { saved, cancelled, failed };
+enum class SaveResult { Saved, Cancelled, Failed };
 
 // Save from the Vary menu: the trial's starting position as a whole-universe
 // pattern file, written beside any old one and renamed over it only when
 // whole, so a failure leaves no file and destroys none.
-Saved save(Run& run) {
+SaveResult save(Run& run) {
   const char* answer = msggets("Vary Save: file", "");
   if (!*answer) {
     msg("Vary Save - \aCancel\a");
-    return Saved::cancelled;
+    return SaveResult::Cancelled;
   }
   std::memset(run.name, 0, sizeof run.name);
   std::strncpy(run.name, answer, 8);
@@ -103,7 +96,7 @@ Saved save(Run& run) {
     z = t_save_rgn(0, 0, liferows - 1, lifecols - 1);
     if (!z) {
       msg("\aVary Save FAILED - out of mem\a");
-      return Saved::failed;
+      return SaveResult::Failed;
     }
   }
   int failed = 0;
@@ -112,10 +105,10 @@ Saved save(Run& run) {
     free_rgn(z);
     if (failed) {
       msg("\aVary Save FAILED\a");
-      return Saved::failed;
+      return SaveResult::Failed;
     }
     msg("Vary Save - \aCancel\a");
-    return Saved::cancelled;
+    return SaveResult::Cancelled;
   }
   msg("Saving %s...", run.name);
   set_lifeseg(lifeimage);
@@ -134,10 +127,10 @@ Saved save(Run& run) {
   initlife();
   if (written != 0) {
     msg("\aVary Save FAILED\a");
-    return Saved::failed;
+    return SaveResult::Failed;
   }
   msg("");
-  return Saved::saved;
+  return SaveResult::Saved;
 }
 
 // One trial: R at the displacement over U, run until the user goes on.
@@ -151,7 +144,7 @@ After trial(Run& run) {
       do_go();
       if (kb_scan_rdy()) {
         const uint8_t ch = lower(kb_rd_scan() & 0xFF);
-        if (ch == 'n' || ch == kEnter) break;
+        if (ch == 'n' || ch == EnterChar) break;
       }
     }
     run_on = true;
@@ -164,27 +157,27 @@ After trial(Run& run) {
     }
     const uint8_t k = lower(menu_get(vary_menu, "") & 0xFF);
     mch();
-    if (k == kEnter || k == 'n') break;
+    if (k == EnterChar || k == 'n') break;
     if (k == 's') {
       const bool to_next = shortcut;
       shortcut = 0;
-      const Saved saved = save(run);
+      const SaveResult saved = save(run);
       // A failure's message stays on the line until the next choice.
-      if (saved == Saved::failed) run_on = false;
-      if (saved == Saved::saved && to_next) break;
+      if (saved == SaveResult::Failed) run_on = false;
+      if (saved == SaveResult::Saved && to_next) break;
       continue;
     }
-    if (k == 'q' || k == kEsc) {
-      if (k == kEsc) cancel();
+    if (k == 'q' || k == EscChar) {
+      if (k == EscChar) msg_cancel();
       release(run);
       mag();
       main_putmenu();
       mcs();
-      return After::quit;
+      return After::Quit;
     }
   }
   put_back_u(run);
-  return After::next;
+  return After::Next;
 }
 
 // R after one more generation, computed alone in the off-screen image and cut
@@ -216,7 +209,7 @@ void vary() {
   Run run;
   if (get_rgn(&run.top, &run.left, &run.bottom, &run.right, "Vary: Region", 1) != 0 ||
       get_rgn(&run.rb, &run.cb, &run.re, &run.ce, "Vary: Range", 0) != 0) {
-    cancel();
+    msg_cancel();
     main_putmenu();
     return;
   }
@@ -242,7 +235,7 @@ void vary() {
     give_back_region(run);
     main_putmenu();
     mcs();
-    cancel();
+    msg_cancel();
     return;
   }
   const int phases = vary_phases(answer);
@@ -254,7 +247,7 @@ void vary() {
       msg("");
     for (run.dy = 0;; run.dy += sr) {
       for (run.dx = 0;; run.dx += sc) {
-        if (trial(run) == After::quit) return;
+        if (trial(run) == After::Quit) return;
         if (run.dx == run.ce - run.cb) break;
       }
       if (run.dy == run.re - run.rb) break;

@@ -22,14 +22,15 @@ constexpr uint8_t kTick = 0x80;
 
 // Magnifier row i starts at pixel row 4i, which is always in the even bank,
 // so its four lines sit at fixed distances from the first.
-constexpr int kLineOffset[4] = {0, 0x2000, 80, 0x2000 + 80};
+constexpr int kLineOffset[4] = {pc::row_offset(0), pc::row_offset(1), pc::row_offset(2),
+                                pc::row_offset(3)};
 
 inline int mag_offset(int mrow, int mcol) { return mrow * 160 + mcol; }
 
 // Mask of universe column c within its image byte.
 inline uint8_t cell_mask(int c) { return uint8_t(0x40 >> (2 * (c & 3))); }
 
-inline int image_offset(int row, int col) { return life_row_offset(row + 1) + (col >> 2); }
+inline int image_offset(int row, int col) { return pc::row_offset(row + 1) + (col >> 2); }
 
 inline void draw_cell(uint8_t* m, bool live) {
   m[kLineOffset[0]] = live ? kLive[0] : 0;
@@ -46,7 +47,7 @@ void walk_mag(int row, int col, int mrow, int mcol, int nrows, int ncols, bool f
   for (int i = 0; i < nrows; ++i) {
     int r = row + i;
     int y = r + 1;
-    int img_row = life_row_offset(y);
+    int img_row = pc::row_offset(y);
     if (fast && result[img_row + kChangeFlag] == 0) continue;
     const uint8_t* src = lifeseg + img_row + (col >> 2);
     uint8_t* dst = screen + mag_offset(mrow + i, mcol);

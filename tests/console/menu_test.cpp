@@ -10,10 +10,11 @@
 
 #include "console/console.h"
 #include "console_support.h"
-#include "pc/virtual_host.h"
 #include "pc/bios.h"
 #include "pc/cga.h"
+#include "pc/keys.h"
 #include "pc/mouse.h"
+#include "pc/virtual_host.h"
 #include "views/magnifier.h"
 
 using namespace brindlex;
@@ -21,7 +22,7 @@ using namespace console_test;
 
 namespace {
 
-constexpr uint16_t kEsc = 0x011B, kBs = 0x0E08;
+constexpr uint16_t kEsc = pc::key::Esc, kBs = pc::key::Backspace;
 
 uint16_t key(char c) { return static_cast<uint16_t>(0x1000 | static_cast<uint8_t>(c)); }
 

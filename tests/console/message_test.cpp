@@ -12,13 +12,14 @@
 
 #include "console/console.h"
 #include "console_support.h"
-#include "pc/virtual_host.h"
 #include "life/heap.h"
 #include "life/life.h"
 #include "pc/bios.h"
 #include "pc/cga.h"
+#include "pc/keys.h"
 #include "pc/mouse.h"
 #include "pc/speaker.h"
+#include "pc/virtual_host.h"
 #include "views/magnifier.h"
 
 using namespace brindlex;
@@ -26,7 +27,8 @@ using namespace console_test;
 
 namespace {
 
-constexpr uint16_t kEnter = 0x1C0D, kEsc = 0x011B, kBs = 0x0E08, kF1 = 0x3B00, kTab = 0x0F09;
+constexpr uint16_t kEnter = pc::key::Enter, kEsc = pc::key::Esc, kBs = pc::key::Backspace,
+                   kF1 = 0x3B00, kTab = pc::key::Tab;
 constexpr uint16_t kClick = 0xFFFF;  // in a key list: a left click instead of a key
 
 uint16_t key(char c) { return static_cast<uint16_t>(0x1000 | static_cast<uint8_t>(c)); }

@@ -14,11 +14,12 @@
 #include <string>
 
 #include "host/probe.h"
-#include "pc/virtual_host.h"
 #include "pc/bios.h"
 #include "pc/cga.h"
 #include "pc/clock.h"
+#include "pc/keys.h"
 #include "pc/mouse.h"
+#include "pc/virtual_host.h"
 
 namespace {
 
@@ -264,7 +265,7 @@ TEST_F(Delivery, TypeaheadQueuesAllAtOnceAndTheNextLineWaitsForAllOfThem) {
   run("typeahead Esc y n\nkey q\n");
   EXPECT_TRUE(key_waiting());
   EXPECT_EQ(pc::bios::queued_keys(), 3);
-  EXPECT_EQ(pc::bios::read_key(), 0x011B);
+  EXPECT_EQ(pc::bios::read_key(), pc::key::Esc);
   EXPECT_EQ(pc::bios::read_key(), 0x1579);
   EXPECT_TRUE(key_waiting());
   EXPECT_EQ(pc::bios::queued_keys(), 1);  // n still waiting, q not yet given
@@ -310,7 +311,7 @@ TEST_F(Delivery, GensHoldsTheNextLineUntilThatManyGenerationsAreComputed) {
   EXPECT_FALSE(key_waiting());
   generations = 13;
   EXPECT_TRUE(key_waiting());
-  EXPECT_EQ(pc::bios::read_key(), 0x011B);
+  EXPECT_EQ(pc::bios::read_key(), pc::key::Esc);
 }
 
 TEST_F(Delivery, FramesHoldTheNextLineUntilThatManyFrameBoundariesPass) {

@@ -134,7 +134,7 @@ TEST_F(OffscreenUniverse, GetlifeAndPutlifeAddressTheCellBit) {
 TEST_F(OffscreenUniverse, PutlifeFlagsOnlyARealChange) {
   putlife(10, 5, 1);
   EXPECT_EQ(change_flag(11), 0x10);
-  result[life_row_offset(11) + kChangeFlag] = 0;
+  result[pc::row_offset(11) + kChangeFlag] = 0;
   putlife(10, 5, 1);  // already live
   putlife(10, 6, 0);  // already dead
   EXPECT_EQ(change_flag(11), 0);
@@ -215,10 +215,10 @@ TEST_P(Inversion, InvertsCellPixelsOfDisplayMemoryAndTwiceRestores) {
   GetParam().draw();
   for (int y = 0; y < 200; ++y)
     for (int k = 0; k < 80; ++k) {
-      uint8_t expect = screen[life_row_offset(y) + k];
+      uint8_t expect = screen[pc::row_offset(y) + k];
       for (auto [r, c] : GetParam().cells)
         if (r + 1 == y && c / 4 == k) expect ^= 0x40 >> 2 * (c % 4);
-      ASSERT_EQ(vram[life_row_offset(y) + k], expect) << "pixel row " << y << " byte " << k;
+      ASSERT_EQ(vram[pc::row_offset(y) + k], expect) << "pixel row " << y << " byte " << k;
     }
   GetParam().draw();
   EXPECT_TRUE(std::vector<uint8_t>(vram, vram + 16384) == screen);

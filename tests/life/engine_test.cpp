@@ -66,10 +66,10 @@ TEST_P(EngineOracle, FastEngineMatchesTheReferenceBitForBit) {
   for (int i = 0; i < 16384; ++i) img[i] = static_cast<uint8_t>(byte(rng) & 0xAA);
   for (int y = 0; y < 200; ++y)
     for (int c = 0; c < 4 * lifechrs; ++c)
-      if (pct(rng) < sc.percent) img[life_row_offset(y) + (c >> 2)] |= 0x40 >> 2 * (c & 3);
+      if (pct(rng) < sc.percent) img[pc::row_offset(y) + (c >> 2)] |= 0x40 >> 2 * (c & 3);
   for (int y = 0; y < 200; ++y)
     for (int k = lifechrs; k < 80; ++k)
-      img[life_row_offset(y) + k] = static_cast<uint8_t>(byte(rng));
+      img[pc::row_offset(y) + k] = static_cast<uint8_t>(byte(rng));
   initlife();
 
   const uint64_t generations_before = generations;
@@ -182,7 +182,7 @@ TEST_P(Frame, BlinkersAlongTheEdgesBecomeDominoesAndDie) {
 
 // Sentinels in the result bytes of every record show what an engine writes.
 TEST_P(Frame, AnEmptyUniverseComputesNothingAndWritesNothing) {
-  for (int y = 0; y < 200; ++y) std::memset(result + life_row_offset(y), 0xE7, 78);
+  for (int y = 0; y < 200; ++y) std::memset(result + pc::row_offset(y), 0xE7, 78);
   UniverseState before;
   before.take();
   step();
@@ -194,11 +194,11 @@ TEST_P(Frame, AnEmptyUniverseComputesNothingAndWritesNothing) {
 
 TEST_P(Frame, OnlyRowsWithinOneRowOfAChangeAreComputed) {
   for (int c = 30; c < 33; ++c) putlife(100, c, 1);  // a blinker on pixel row 101
-  for (int y = 0; y < 200; ++y) std::memset(result + life_row_offset(y), 0xE7, 78);
+  for (int y = 0; y < 200; ++y) std::memset(result + pc::row_offset(y), 0xE7, 78);
   step();
   for (int y = 1; y <= 198; ++y) {
     const bool computed = y >= 100 && y <= 102;
-    const uint8_t* rec = result + life_row_offset(y);
+    const uint8_t* rec = result + pc::row_offset(y);
     EXPECT_EQ(rec[0] == 0xE7, !computed) << "pixel row " << y;
     // Bytes lifechrs to 77 carry nothing: no engine writes them.
     EXPECT_EQ(rec[lifechrs], 0xE7) << "pixel row " << y;
@@ -246,7 +246,7 @@ TEST(Initlife, DrawnTextBecomesCellsOnOddPixelColumns) {
   std::vector<uint8_t> drawn(vram, vram + 16384);
   initlife();
   for (int y = 0; y < 200; ++y) {
-    const int off = life_row_offset(y);
+    const int off = pc::row_offset(y);
     uint8_t live = 0;
     for (int k = 0; k < 80; ++k) {
       uint8_t expect = drawn[off + k];
@@ -271,7 +271,7 @@ TEST(Clrlife, ClearsTheUniverseFlagsAndNextStatesOnly) {
   for (int i = 0; i < 16384; ++i) img[i] = result[i] = 0xFF;
   clrlife();
   for (int y = 0; y < 200; ++y) {
-    const int off = life_row_offset(y);
+    const int off = pc::row_offset(y);
     for (int k = 0; k < 80; ++k) EXPECT_EQ(img[off + k], k < 72 ? 0 : 0xFF);
     for (int k = 0; k < 78; ++k) EXPECT_EQ(result[off + k], k < 72 ? 0 : 0xFF);
     EXPECT_EQ(result[off + kChangeFlag], 0);

@@ -171,7 +171,7 @@ class ClearRegion : public OffscreenUniverse, public ::testing::WithParamInterfa
 // Every cell position of all 200 pixel rows starts live, frame included.
 TEST_P(ClearRegion, ClearsOnlyThePartInsideTheUniverse) {
   uint8_t* img = universe_image();
-  for (int y = 0; y < 200; ++y) std::memset(img + life_row_offset(y), 0x55, 80);
+  for (int y = 0; y < 200; ++y) std::memset(img + pc::row_offset(y), 0x55, 80);
   const ClearCase& cc = GetParam();
   do_clr_rgn(cc.top, cc.left, cc.bottom, cc.right);
   for (int r = -1; r <= 198; ++r)

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "life/life.h"
+#include "live_cells.h"
+#include "pc/cga.h"
 
 namespace brindlex::testing {
 
@@ -24,12 +26,12 @@ inline void use_geometry(const Geometry& g) {
   lifecols = g.cols;
 }
 
-inline uint8_t* image_row(int pixel_row) { return universe_image() + life_row_offset(pixel_row); }
+inline uint8_t* image_row(int pixel_row) { return universe_image() + pc::row_offset(pixel_row); }
 inline uint8_t change_flag(int pixel_row) {
-  return result[life_row_offset(pixel_row) + kChangeFlag];
+  return result[pc::row_offset(pixel_row) + kChangeFlag];
 }
 inline uint8_t pending_flag(int pixel_row) {
-  return result[life_row_offset(pixel_row) + kPendingFlag];
+  return result[pc::row_offset(pixel_row) + kPendingFlag];
 }
 
 struct UniverseState {
@@ -43,17 +45,6 @@ struct UniverseState {
     std::memcpy(result, shadow.data(), 16384);
   }
 };
-
-// The live cells of the universe proper as (row, col) pairs, row-major.
-inline std::vector<std::pair<int, int>> live_cells(int rows, int cols) {
-  std::vector<std::pair<int, int>> cells;
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c) {
-      const uint8_t byte = image_row(r + 1)[c >> 2];
-      if (byte & (0x40 >> 2 * (c & 3))) cells.emplace_back(r, c);
-    }
-  return cells;
-}
 
 class OffscreenUniverse : public ::testing::Test {
  protected:

@@ -3,6 +3,7 @@
 #include "pc/clock.h"
 
 #include "pc/bios.h"
+#include "pc/keys.h"
 #include "pc/mouse.h"
 #include "pc_support.h"
 
@@ -49,7 +50,7 @@ TEST_F(Clock, OnlyTheInputCallsPoll) {
   pc::wait_retrace();
   pc::service();
   pc::idle();
-  pc::bios::push_key(0x1C0D);
+  pc::bios::push_key(pc::key::Enter);
   EXPECT_EQ(queue.polls, 0u);
 
   uint16_t code, bx, cx, dx;
@@ -119,7 +120,7 @@ TEST_F(Clock, SpeedZeroDoesNotWait) {
 }
 
 TEST_F(Clock, AWaitingKeyOrPressEndsThePacingWait) {
-  pc::bios::push_key(0x011B);
+  pc::bios::push_key(pc::key::Esc);
   pc::pace_generation(1);
   EXPECT_EQ(queue.now, 0u);
   pc::bios::read_key();

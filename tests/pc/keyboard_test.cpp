@@ -1,6 +1,7 @@
 // The keyboard firmware's type-ahead buffer: its 15 keys, the beep of the
 // sixteenth, the test that leaves a key in place, and the wait for a key.
 #include "pc/bios.h"
+#include "pc/keys.h"
 #include "pc/speaker.h"
 #include "pc_support.h"
 
@@ -14,7 +15,7 @@ using Keyboard = PcTest;
 TEST_F(Keyboard, HoldsFifteenKeysAndBeepsOnTheSixteenth) {
   for (int i = 0; i < kKeyCapacity; ++i) EXPECT_TRUE(push_key(0x1E61 + i));
   EXPECT_EQ(pc::beeps(), 0u);
-  EXPECT_FALSE(push_key(0x011B));
+  EXPECT_FALSE(push_key(pc::key::Esc));
   EXPECT_EQ(pc::beeps(), 1u);
   EXPECT_EQ(queued_keys(), kKeyCapacity);
   for (int i = 0; i < kKeyCapacity; ++i) EXPECT_EQ(read_key(), 0x1E61 + i);
@@ -25,18 +26,18 @@ TEST_F(Keyboard, HoldsFifteenKeysAndBeepsOnTheSixteenth) {
 TEST_F(Keyboard, KeyReadyLeavesTheKeyInTheQueue) {
   uint16_t code = 0;
   EXPECT_FALSE(key_ready(code));
-  push_key(0x1C0D);
-  push_key(0x011B);
+  push_key(pc::key::Enter);
+  push_key(pc::key::Esc);
   for (int i = 0; i < 3; ++i) {
     code = 0;
     EXPECT_TRUE(key_ready(code));
-    EXPECT_EQ(code, 0x1C0D);
+    EXPECT_EQ(code, pc::key::Enter);
   }
   EXPECT_EQ(keys_taken(), 0u);
-  EXPECT_EQ(read_key(), 0x1C0D);
+  EXPECT_EQ(read_key(), pc::key::Enter);
   EXPECT_TRUE(key_ready(code));
-  EXPECT_EQ(code, 0x011B);
-  EXPECT_EQ(read_key(), 0x011B);
+  EXPECT_EQ(code, pc::key::Esc);
+  EXPECT_EQ(read_key(), pc::key::Esc);
   EXPECT_FALSE(key_ready(code));
   EXPECT_EQ(keys_taken(), 2u);
 }

@@ -10,13 +10,14 @@
 #include "console/console.h"
 #include "console/menu.h"
 #include "console/message.h"
-#include "pc/virtual_host.h"
 #include "life/cells.h"
 #include "life/life.h"
 #include "life/snapshot.h"
+#include "live_cells.h"
 #include "pc/bios.h"
 #include "pc/cga.h"
 #include "pc/mouse.h"
+#include "pc/virtual_host.h"
 #include "shell/commands.h"
 #include "shell/go.h"
 #include "shell/shell.h"
@@ -42,11 +43,7 @@ class ShellTest : public ::testing::Test {
   static std::string message_line() { return screen_text(kMsgRow, kMsgCol, kMsgWidth); }
 
   static std::vector<std::pair<int, int>> live_cells() {
-    std::vector<std::pair<int, int>> v;
-    for (int r = 0; r < liferows; ++r)
-      for (int c = 0; c < lifecols; ++c)
-        if (getlife(r, c)) v.emplace_back(r, c);
-    return v;
+    return testing::live_cells(liferows, lifecols);
   }
 
   // Pixel of the centre of the magnified dot of universe cell (row, col).

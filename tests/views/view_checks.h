@@ -13,6 +13,7 @@
 
 #include "life/cells.h"
 #include "life/life.h"
+#include "live_cells.h"
 #include "pc/cga.h"
 #include "views/magnifier.h"
 
@@ -28,14 +29,7 @@ inline void soup(unsigned seed, int pct, int top, int left, int bottom, int righ
     for (int c = left; c <= right; ++c) brindlex::putlife(r, c, d(rng) < pct);
 }
 
-// The live cells of rows [0, rows) and columns [0, cols) of the image lifeseg names.
-inline Cells live_cells(int rows, int cols) {
-  Cells v;
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c)
-      if (brindlex::getlife(r, c)) v.emplace_back(r, c);
-  return v;
-}
+using brindlex::testing::live_cells;
 
 // Every magnified dot against its universe cell: line 0 of a live dot has the
 // blob's pixels (which the cursor mark never touches), a dead one none, and
@@ -45,9 +39,10 @@ inline ::testing::AssertionResult magnifier_shows_universe() {
   const uint8_t* screen = pc::vram();
   for (int i = 0; i < magrows; ++i)
     for (int j = 0; j < magcols; ++j) {
-      const int at = pc::row_offset(4 * (magtop + i)) + magleft + j;
+      const int top = 4 * (magtop + i), col = magleft + j;
       const bool live = getlife(lifetop + i, lifeleft + j) != 0;
-      const uint8_t line0 = screen[at] & 0x1C, line1 = screen[at + 0x2000] & 0x3E;
+      const uint8_t line0 = screen[pc::row_offset(top) + col] & 0x1C,
+                    line1 = screen[pc::row_offset(top + 1) + col] & 0x3E;
       if (line0 != (live ? 0x1C : 0) || line1 != (live ? 0x3E : 0))
         return ::testing::AssertionFailure()
                << "dot (" << i << ", " << j << ") of cell (" << lifetop + i << ", " << lifeleft + j
