@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One generation of Go with its picture work (the generation counter, and in
 // the zoomed view the fast redraw of the 44 x 80 magnifier) in the normal,
 // wide and zoomed views, beside the engine's own time in the same view, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Generation speed of the word-parallel engine and of the per-cell reference
 // on four kinds of universe in both geometries. One iteration is one dolife
 // (or dolife_reference) of the whole universe, copy-back included.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of moving the corner of a marked rectangle by one cell, against
 // drawing its mark whole, for squares of growing side. One iteration of a
 // step moves the corner out by one cell and back (two calls); one iteration

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What recording costs Go: runs of Go (do_go itself, counter and polls
 // included) over the same 35 % soup with tracing off, on at interval 1 and on
 // at interval 25. One iteration is one run of kRun generations from a fresh
@@ -11,10 +12,10 @@
 
 #include "console/console.h"
 #include "console/menu.h"
-#include "pc/virtual_host.h"
 #include "life/life.h"
 #include "pc/bios.h"
 #include "pc/clock.h"
+#include "pc/virtual_host.h"
 #include "shell/go.h"
 #include "shell/shell.h"
 #include "trace/trace.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The universes the benchmarks run on, filled into the current geometry with
 // putlife, how often a run puts its start back, and the program state a run
 // starts from.

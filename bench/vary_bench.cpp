@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vary's trials a second over a 3 x 4 range. One iteration is one whole Vary
 // from the Xtra menu, driven by an input script as a person would drive it:
 // the Region and the Range marked with the keyboard, one phase, and twelve

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 64-bit ARM Linux with Debian's cross compiler
 # (g++-aarch64-linux-gnu) and the arm64 libraries of multiarch (libpng-dev:arm64,
 # libgtest-dev:arm64, libstdc++6:arm64); ctest runs the built programs under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plaintext reader on any bytes: it takes a pattern that fits the wide
 // universe or refuses with the file and a line, and what it takes writes out
 // as plaintext that reads back to the same live cells.

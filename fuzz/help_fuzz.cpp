@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help file on any bytes: its index, then the viewer showing a topic. The
 // index keeps at most ten topics with names of at most eight characters at
 // offsets inside the file, in order; the viewer, whatever the topic's text
@@ -18,13 +19,13 @@
 #include "console/message.h"
 #include "fuzz/universe_checks.h"
 #include "help/help.h"
-#include "pc/host.h"
-#include "pc/virtual_host.h"
 #include "life/cells.h"
 #include "pc/cga.h"
 #include "pc/clock.h"
+#include "pc/host.h"
 #include "pc/keys.h"
 #include "pc/mouse.h"
+#include "pc/virtual_host.h"
 #include "views/magnifier.h"
 #include "views/zoom.h"
 

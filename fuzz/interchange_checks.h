@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the interchange readers promise for any bytes: a refusal names the
 // file and shows the file's text without a control character (a NUL would cut
 // it short), and a pattern taken fits the wide universe and, written out and

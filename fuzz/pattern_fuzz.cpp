@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pattern-file reader of Read on any bytes: read_spec and read_rgn, at the
 // header's corner (Absolute) or moved anywhere (Relative, also partly outside
 // the universe). A rejected header leaves the file closed; an accepted one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fuzz target's checks: a broken promise aborts, which libFuzzer reports
 // as a crash with the input that showed it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The RLE reader on any bytes: it takes a pattern that fits the wide universe
 // or refuses with the file and a line, and what it takes writes out as RLE
 // lines of at most 70 characters that read back to the same live cells.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The save file read at start-up, through the program's own start-up: any
 // bytes as brindlex.sav in the current directory, the program run until its
 // first keyboard call (the load is done by then). The universe read lies in
@@ -14,13 +15,13 @@
 
 #include "files/files.h"
 #include "fuzz/universe_checks.h"
-#include "pc/host.h"
 #include "host/script.h"
 #include "life/cells.h"
 #include "life/heap.h"
 #include "life/life.h"
 #include "life/snapshot.h"
 #include "pc/cga.h"
+#include "pc/host.h"
 #include "pc/mouse.h"
 #include "shell/shell.h"
 #include "views/magnifier.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input-script parser on any bytes: it either reads every line into an
 // event within the contract's ranges or names the line it refuses, and it
 // reads the same text the same way twice.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every reader must leave in an image that holds the universe: no live
 // cell in the dead frame (the two border rows and the border column), no lit
 // pixel between the cells, and live cells only inside a given rectangle.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by scripts/run and scripts/test: installs what the build needs when
 # it is missing (as root, with apt-get), then configures and builds.
 # Sourced, not run: the caller sets -euo pipefail and $root.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The live cells of the universe as (row, col) pairs, row-major: how the tests
 // of every folder compare universes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Video and keyboard services: each routine is one call of the video firmware
 // (interrupt 10h) or the keyboard firmware (interrupt 16h), plus the formatted
 // output that writes through the teletype function.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console services: the video mode, text in the graphics screen, the keyboard
 // and the mouse, each a thin call of the firmware or the mouse driver.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Menus: command menus laid out with the entries' own letters, list menus with
 // generated letter codes, the placement of a command menu in each view, and the
 // waiting for a choice by key or click.
@@ -6,8 +7,8 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "pc/keys.h"
 #include "console/screen.h"
+#include "pc/keys.h"
 
 namespace brindlex {
 

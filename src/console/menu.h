@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Menu tables, their layouts (command menus and lettered lists) and the
 // waiting for a choice by key or click.
 #pragma once

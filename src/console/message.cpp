@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message line (text row 24, columns 51-78): messages, questions and the
 // one-line editor underneath them. In the wide view without zoom the universe
 // lies under that place, so messages stay invisible and questions put back the
@@ -10,10 +11,10 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/screen.h"
 #include "life/cells.h"
 #include "life/life.h"
 #include "pc/keys.h"
-#include "console/screen.h"
 
 namespace brindlex {
 

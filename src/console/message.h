@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message line (text row 24, columns 51-78) and its one-line editor.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mouse services over the driver (interrupt 33h): presence, pointer visibility
 // and shape, and the press counters turned into one pending press at a time.
 // Every routine is inert while m_off is 1, so the program runs without a mouse.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which views are on (the zoomed magnifier, the wide universe), and the
 // console's state as a new start has it.
 #include "console/screen.h"

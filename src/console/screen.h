@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen's layout as far as the console draws on it: whether the zoomed
 // magnifier fills the screen, whether the wide universe is on display, and so
 // whether the magnifier and the message line beside and under it are shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pattern files: the text format (also the save file's), the writer that never
 // destroys an old file, the completion of a typed name, and Read and Write.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pattern-file names: completing a typed name to a DOS name with ".kv" in the
 // current directory, the overwrite question, and the directory search that
 // lists the pattern files for Read.

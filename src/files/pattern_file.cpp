@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pattern file format: a header line naming an inclusive rectangle ("@",
 // or "!" for a file written in the wide view), then one line a row with "*"
 // for a live cell. Written with DOS line ends; read whatever the line ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Read and Write commands: Write stores a marked rectangle under a typed
 // name; Read lists the pattern files of the current directory and places the
 // chosen one where it was taken from or centred on a chosen cell.

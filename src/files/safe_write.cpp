@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a file so that a failure destroys nothing: the text goes to a
 // temporary file beside it, which is flushed, checked and only then renamed
 // over the old file. A full disk or a file-size limit leaves the old file as

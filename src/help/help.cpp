@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help file and its viewer. At start-up the file is looked for and
 // indexed (topic names, the Help menu, where each topic's text begins); the
 // Help command shows the menu and prints the chosen topic on a cleared screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help file "brindlex.hlp": its index (topic names, the Help menu, where
 // each topic's text begins), the viewer, and the search for the file in the
 // current directory, along PATH and beside the executable.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rendering of display memory into a plain picture, and the files the front
 // ends write from it. One picture routine serves the window, the script's
 // `screen` dump and the window's F12 picture, so they cannot disagree.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display as the front ends hand it out: the 640 x 200 picture (for the
 // window, the script's `screen` dump and the window's F12 picture, which must
 // agree pixel for pixel), the decoded text and plain dump files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key tables of a US keyboard as the firmware reports them: the scan code
 // of every typing key, the codes of the editing and cursor keys with their
 // Shift, Ctrl and Num Lock forms, and the names input scripts give keys.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys of the real keyboard turned into the 16-bit codes the keyboard firmware
 // delivers (scan code high, character low). A pure mapping, so the window's key
 // handling can be tested without a window, and the names input scripts use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's picture placement, kept apart from SDL so that the scaling and
 // the pointer's way back through it can be tested.
 #include "host/layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the 640 x 200 picture sits in a window of any size: the largest whole
 // multiple of 640 x 400 (every pixel row shown twice) that fits, centred in a
 // black border, and the way back from a window position to the driver's pixels.

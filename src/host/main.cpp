@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real main: reads the command line, installs the front end (the window,
 // or the headless script run) and hands over to the program, which ends the
 // process itself.
@@ -8,13 +9,13 @@
 #include <vector>
 
 #include "help/help.h"
-#include "pc/host.h"
 #include "host/options.h"
 #include "host/probe.h"
 #include "host/script.h"
 #include "interchange/interchange.h"
 #include "life/heap.h"
 #include "pc/clock.h"
+#include "pc/host.h"
 #include "pc/mouse.h"
 #include "shell/shell.h"
 #ifdef BRINDLEX_HAVE_SDL

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line's options and their checks, kept apart from main so that
 // tests can run them.
 #include "host/options.h"

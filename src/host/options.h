@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: brindlex [--headless] [--script FILE] [--speed N]
 // [--heap BYTES] [--no-mouse] [--scale N] [--help] [--version], or
 // brindlex --convert IN OUT alone.

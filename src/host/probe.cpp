@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's view for the front ends: what the script's state and cells
 // dumps and its `gens` waits read. Empty until someone wires it.
 #include "host/probe.h"

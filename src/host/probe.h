@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the front ends look into the program for the script's dumps and waits:
 // wired by whoever starts the program (main, and the tests and benchmarks
 // that run it under a script); the program itself registers nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input script played: the delivery of one event at a time as the
 // program asks for input, the waits for generations and frames, the dumps,
 // and the virtual clock of a headless run.

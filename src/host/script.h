@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless front end: an input script that types and clicks as a patient
 // person would, one event each time the program is ready for it, a virtual
 // clock so nothing ever sleeps, and the dumps that scenario tests check. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input script's text made into lines: the commands and their arguments,
 // and the reading of a script file, refused when it is no regular file or
 // larger than the cap.

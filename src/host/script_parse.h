@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input script's language: the lines a script is made of and the parser
 // that reads them from its text or its file.
 #pragma once

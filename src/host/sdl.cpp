@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL2 window: display memory shown with every pixel row doubled and
 // scaled by a whole factor inside a black border, the pointer as an overlay,
 // real keys turned into firmware codes through the key map, mouse motion and

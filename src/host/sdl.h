@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window front end: an SDL2 window showing display memory with the mouse
 // pointer drawn over it, the keyboard and mouse fed to the emulated PC, and
 // the speaker's beep as a short tone. Only sdl.cpp sees SDL itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // brindlex --convert IN OUT: reads a pattern in one format and writes it in
 // another. The .kv side goes through the program's own pattern-file reader
 // and writer over the off-screen universe, so a converted file is exactly

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Patterns in the formats the Life community keeps its collections in: RLE
 // (x = …, y = …, rule = … then runs of b, o and $ up to !) and plaintext
 // (.cells: ! comment lines, then rows of . and O). Only Conway's rule B3/S23

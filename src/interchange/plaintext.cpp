@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plaintext (.cells): lines that begin with "!" are comments; every other line
 // is a row, "." a dead cell and "O" (or "*") a live one; a short row is dead
 // to its end, and the blank lines at the end of the file are no rows.

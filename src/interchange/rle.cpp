@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RLE: an optional run of # comment lines, the header "x = W, y = H" with an
 // optional ", rule = …", then items of an optional run count and a tag (b dead,
 // o live, $ end of row) up to "!". White space and line breaks may stand

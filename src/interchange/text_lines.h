@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file's text taken line by line (LF or CR LF ends a line), counting lines
 // from 1 so that messages can name them, and its text as messages quote it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether this build has the 256-bit paths (BRINDLEX_HAVE_AVX2: x86 only, and
 // not with BRINDLEX_NO_SIMD), and the markers around them. Functions between
 // BRINDLEX_AVX2_BEGIN and BRINDLEX_AVX2_END are compiled for processors with

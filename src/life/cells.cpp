@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Single cells, packed row segments and cleared rectangles of the universe,
 // all keeping the change flags true; and the inversions that draw overlays
 // into display memory without touching cells of any other image or the flags.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cell, row and rectangle primitives over the image lifeseg names, keeping the
 // change flags; and the inversions that draw overlays into display memory.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The production generation engine. It computes 64-bit words of cells at a
 // time with bit-parallel neighbour counting and gives the same next states,
 // pending flags, row selection and copy-back as dolife_reference.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The snapshot heap: allocation under a byte budget, so that the out-of-memory
 // paths of the snapshot routines happen for real. Each block
 // carries its requested size in a small header so that release can uncount it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's small-block heap: a byte budget (--heap) counted over every
 // block requested, so that running out of memory is real and testable.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The universe image: geometry words, the choice of image, the next-state
 // table, the shadow buffer with its change flags, initlife/clrlife and the
 // plain one-lookup-per-cell engine that the fast engine is checked against.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The universe image and the generation engine. The universe is a picture in
 // the adapter's interlaced layout: cell (r, c) is pixel row r + 1, byte c / 4,
 // bit 40h >> 2 * (c % 4). It lives in display memory or in lifeimage.

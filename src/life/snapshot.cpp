@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Region snapshots: taking (with a memory reserve, the trace history's),
 // restoring in four turns with clipping, releasing, and clearing a clipped
 // rectangle; and the command level's snapshot slots.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Region snapshots: a packed, position-independent copy of the live stretch of
 // every row of a rectangle; the undo point and the cut buffer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video and keyboard firmware: the cursor, window clearing, character and
 // teletype output over the display memory of the current mode, and the
 // type-ahead buffer that the keyboard interrupt fills.
@@ -5,9 +6,9 @@
 
 #include <cstring>
 
-#include "pc/host.h"
 #include "pc/cga.h"
 #include "pc/clock.h"
+#include "pc/host.h"
 #include "pc/speaker.h"
 
 namespace pc::bios {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video and keyboard firmware (interrupts 10h and 16h): exactly the
 // functions the program calls, with the effects it relies on.
 #pragma once

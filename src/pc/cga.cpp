@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour graphics adapter: display memory, the video mode, and drawing
 // and reading back the 8 x 8 text cells of the 640 x 200 picture.
 #include "pc/cga.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour graphics adapter: 16 KB of display memory at segment B800h, the
 // video mode, and the character set the firmware draws text with.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The character set the firmware draws text with in the graphics modes: our
 // own 8 x 8 glyphs for 20h-7Eh in the style of the PC's, drawn below as
 // pictures ('#' lit) in bands of eight, each under a line naming its characters.

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // Time on the emulated PC, all of it read from the host: frame boundaries at
 // 60 a second (each presents the screen once), the idle wait, the vertical
 // retrace and the pace of Go.
 #include "pc/clock.h"
 
-#include "pc/host.h"
 #include "pc/bios.h"
+#include "pc/host.h"
 #include "pc/mouse.h"
 
 namespace pc {

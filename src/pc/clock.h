@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Time on the emulated PC: 60 frame boundaries a second, the vertical retrace
 // the program synchronises with, the idle wait of its polling loops, the pace
 // of generations.
@@ -31,4 +32,3 @@ uint64_t frames();  // frame boundaries passed since start
 void reset_clock();  // power-on state (tests): no frame yet, no pace schedule, speed 60
 
 }  // namespace pc
-

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS directory services over the host file system. Only names a DOS program
 // could have are listed, in upper case; names are matched without regard to
 // case, so "GLIDER.KV" finds and opens glider.kv.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS directory services over the host file system: find first / find next
 // with a DOS name pattern, and opening a file whatever the case of its name.
 #pragma once

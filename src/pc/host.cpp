@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The front end in use, and the hosts of tests and headless runs: virtual time
 // and the stall guard (the null host), and a host that plays queued events.
 #include "pc/host.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the emulated PC needs from the real world, declared on the PC's side
 // as a platform port declares its few platform functions. Two front ends
 // implement it, the SDL window and the headless script run; tests install

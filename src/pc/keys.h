@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard firmware's codes (scan code high, character low) of the keys
 // the program compares by full code, and that the front ends produce; and the
 // character byte as the commands compare it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse driver: pointer position and buttons as the front end reports
 // them, press counters per button, the show/hide level and the pointer shape.
 #include "pc/mouse.h"
@@ -5,8 +6,8 @@
 #include <algorithm>
 #include <array>
 
-#include "pc/host.h"
 #include "pc/clock.h"
+#include "pc/host.h"
 
 namespace pc::mouse {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse driver (interrupt 33h). The pointer is never drawn into display
 // memory: the front end draws it over the presented frame while visible().
 #pragma once

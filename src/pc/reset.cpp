@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: MIT
 // Power-on of the whole emulated PC, so that each test starts from the state
 // the machine has when it is switched on.
-#include "pc/virtual_host.h"
 #include "pc/bios.h"
 #include "pc/cga.h"
 #include "pc/clock.h"
 #include "pc/mouse.h"
 #include "pc/speaker.h"
+#include "pc/virtual_host.h"
 
 namespace pc {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC speaker: beeps are counted (the state dump reports them) and sounded
 // by the front end.
 #include "pc/speaker.h"

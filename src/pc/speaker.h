@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC speaker: every beep is counted and handed to the front end.
 #pragma once
 #include <cstdint>

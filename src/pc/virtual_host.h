@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hosts without a real world: virtual time that idle waits, frame waits and
 // pacing waits move on, and a stall guard that turns a wait for input nobody
 // gives into pc::Stall. The null host is one; QueueHost feeds queued events.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The outline of a rectangle in the universe picture and its highlight in the
 // magnifier. Both are inversions (of the universe's own storage, and of the
 // magnified dots), so each move of the corner inverts only the cells whose

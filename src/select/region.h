@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The marks of a rectangle being chosen: an inverted outline in the universe
 // picture and a highlighted block in the magnifier, both changed in place as
 // the moving corner goes, and both exactly undone when taken off.

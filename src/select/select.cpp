@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Region and point selection: the dialogues that ask the user for a rectangle
 // or a cell, with the cursor keys and Ins or with the mouse in the universe
 // picture or the magnifier. Both poll and never wait, so the blink goes on.

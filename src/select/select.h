@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Region and point selection dialogues.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command level's own state: the video mode found at start and the value
 // plotting and painting write.
 #include "shell/commands.h"

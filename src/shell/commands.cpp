@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The key commands: one key code becomes one command. The undo rule lives
 // here too: edits mark the universe, bulk changes snapshot it first.
+#include "shell/commands.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -12,12 +15,11 @@
 #include "life/heap.h"
 #include "life/life.h"
 #include "life/snapshot.h"
-#include "shell/swap.h"
 #include "pc/clock.h"
 #include "pc/keys.h"
 #include "select/select.h"
-#include "shell/commands.h"
 #include "shell/go.h"
+#include "shell/swap.h"
 #include "trace/trace.h"
 #include "vary/vary.h"
 #include "views/cursor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command level: its state, the command keys and the mouse commands,
 // the menus of Area, Paste, Xtra and Quit, and Quit itself.
 #pragma once

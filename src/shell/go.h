@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Go, and its one generation with the picture work, for the commands that
 // run generations themselves (Vary's trials).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse commands: painting in the magnifier, moving the window and zooming
 // in from the universe picture, and running command-menu entries by click.
 #include "console/console.h"
@@ -67,6 +68,5 @@ void mouseput(int y, int x) {
 void main_domenu(int, int y, int x) {
   if (menu_entry* e = menu_range(main_menu, y, x)) main_scan(e->key);
 }
-
 
 }  // namespace brindlex

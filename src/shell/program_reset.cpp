@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A new start in the same process: the emulated PC switched on again and
 // every subsystem's state as a new process has it, the snapshots released
 // by their owners before the heap's counts start again.

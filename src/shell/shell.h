@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program as a front end starts it: start-up, then the command level's
 // main loop, which only Quit ends (it ends the process).
 #pragma once

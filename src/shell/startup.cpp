@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's spine: taking over the screen, the title and its short life,
 // loading the universe saved on the last Quit, the main loop, and Quit.
 #include <cstdio>

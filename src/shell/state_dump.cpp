@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's state for the headless run's dumps: one JSON object of the
 // globals tests look at, and the universe as rows of '*' and '.'.
 #include "shell/state_dump.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's state as the script front end dumps it (`state`, `cells`).
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Swap and Rotate. Swap puts the universe on display aside as a snapshot in
 // rptwo, with its window, cursor and geometry, and brings back the other one.
 // Rotate turns a marked rectangle by quarter turns, always from the snapshot

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Swap (the second universe) and Rotate.
 #pragma once
 

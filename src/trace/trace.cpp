@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The trace ring: while tracing is on, every t_time-th generation of Go is
 // kept as a snapshot of the whole universe in one of 50 slots; the Trace menu
 // switches it and steps back and forth through the kept generations.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The trace: a ring of past generations with Back and Forward. The ring is
 // also the memory reserve of every snapshot: t_save_rgn gives up its oldest
 // entries (t_free) before it reports a shortage.
@@ -32,7 +33,7 @@ void t_toggle();
 void t_back();
 void t_fwd();
 void do_trace();      // Go's per-generation step while t_on
-void reset_trace();  // every entry released, tracing off at the default interval
+void reset_trace();   // every entry released, tracing off at the default interval
 int t_free();         // 0 when the oldest entry was dropped, -1 when the ring is empty
 int trace_entries();  // the occupied slots
 

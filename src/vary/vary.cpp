@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vary: the marked pattern R is lifted out of the universe, leaving U, and each
 // trial puts R back at one displacement of the marked range over U and runs Go
 // on it. With several phases the series is repeated with R advanced one

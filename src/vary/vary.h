@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vary: the pattern experiment runner. A marked pattern is lifted out of the
 // universe and tried at every displacement of a marked range, over one or more
 // phases of its own evolution, each trial running until the user decides.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cursor keys and what they do to the cursor and the magnified window, the
 // position line with the generation count, and the crosshair that region
 // selection draws through a cell of the universe picture.

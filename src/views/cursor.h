@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cursor movement with the cursor and keypad keys, the position line, and the
 // crosshair of region selection.
 #pragma once

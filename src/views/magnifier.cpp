@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The magnifier: each cell of a window of the universe drawn as an 8 x 4-pixel
 // block into display memory, its dotted frame and 5-grid ticks, the cursor
 // mark, the mouse-to-cell rules and the one-frame blink in the universe picture.

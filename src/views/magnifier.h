@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The view state and the magnifier: an 8 x 4-pixel picture of a window of the
 // universe, its frame and grid ticks, the cursor mark, and the blink.
 #pragma once

@@ -1,5 +1,6 @@
-// The view state: where the magnified window and the cursor are, where the magnifier stands on the screen, and the view of the
-// universe that is not on display.
+// SPDX-License-Identifier: MIT
+// The view state: where the magnified window and the cursor are, where the magnifier stands on the
+// screen, and the view of the universe that is not on display.
 #include "life/snapshot.h"
 #include "views/cursor.h"
 #include "views/magnifier.h"

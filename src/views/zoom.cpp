@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: MIT
 // The zoomed and the wide views. Zoom gives the whole screen to a 44 x 80
 // magnifier and keeps the universe in lifeimage meanwhile; wide lets the
 // universe grow over the right part of the screen to 287 columns. The zoom
 // geometry of the window is in force whenever either is on.
-#include "console/menu.h"
 #include "views/zoom.h"
 
 #include <cstring>
 
 #include "console/console.h"
+#include "console/menu.h"
 #include "console/message.h"
 #include "life/cells.h"
 #include "life/life.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The zoomed and the wide views.
 #pragma once
 

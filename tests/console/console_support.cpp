@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: MIT
 // The shared set-up of the console tests.
 #include "console_support.h"
 
 #include "console/console.h"
 #include "console/menu.h"
-#include "pc/host.h"
 #include "pc/bios.h"
 #include "pc/cga.h"
+#include "pc/host.h"
 #include "pc/mouse.h"
 #include "pc/speaker.h"
 #include "views/magnifier.h"

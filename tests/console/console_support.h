@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared set-up of the console tests: a freshly powered-on PC in the
 // 640 x 200 mode, and ways to read the screen's text back.
 #pragma once

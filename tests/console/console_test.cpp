@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console services against the emulated firmware and mouse driver: clear
 // attributes, cursor rules of the text functions, the formatter's buffer, the
 // keyboard's empty code, and the mouse's presses, visibility and shapes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Menus: the command menu's layout in the three views, the waiting for a
 // choice by key or click with the shortcut flag, and lettered list menus.
 #include "console/menu.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message line and its editor: what a message leaves on row 24 and where it
 // leaves the cursor, the invisible line of the wide view, the editor's keys and
 // limits, and the universe under a question in the wide view.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files_support.h"
 
 #include <sys/resource.h>
@@ -12,13 +13,13 @@
 #include <memory>
 #include <sstream>
 
-#include "pc/host.h"
 #include "host/probe.h"
 #include "host/script.h"
 #include "life/heap.h"
 #include "pc/bios.h"
 #include "pc/cga.h"
 #include "pc/clock.h"
+#include "pc/host.h"
 #include "pc/mouse.h"
 #include "shell/shell.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the pattern-file tests share: a scratch directory that is the current
 // directory while a test runs, whole files as byte strings, and the program
 // itself started in a child process under an input script.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pattern-file names: the completion of a typed name, the names refused so
 // that nothing is made outside the current directory, the overwrite question,
 // and the directory search with its lower-cased results.

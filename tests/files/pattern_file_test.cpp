@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pattern format: the row lines exactly as written, the header forms,
 // every line end read alike, and headers and rows that are broken, huge or
 // empty.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Read and Write commands at the command level: the lettered list in its
 // three layouts, Absolute and Relative placing with clipping, every refusal
 // and failure with nothing changed; Write's name, its overwrite question and a

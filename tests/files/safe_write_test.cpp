@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The writer that never destroys the file it replaces: a good write renames
 // its temporary file over the old one; a file-size limit, a file that cannot
 // be created or an abort leave the old file byte for byte and no litter.

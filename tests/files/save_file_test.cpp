@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The save file across runs of the whole program: Quit's Save keeps the
 // universe, normal or wide, and the next start brings it back with its undo
 // point; a failing disk leaves the old save file and the program running;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared set-up of the help tests.
 #include "help_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the help tests share: the command level brought up in a scratch
 // directory of its own (the current directory of the search), PATH unset and
 // no executable folder, and ways to write help files and to look at a topic

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help file's index: topic names and keys, the ten-topic limit, pieces of
 // 99 characters, the bare "%", the DOS text rules (CR dropped, 1Ah ends the
 // file), and broken, empty and huge files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search for the help file: the current directory, PATH split at ":",
 // the executable's folder and ../share/brindlex/ beside it; names without
 // regard to case, a directory that counts as found but cannot be opened, and

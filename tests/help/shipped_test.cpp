@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help file the build ships, share/brindlex.hlp: it keeps the format's
 // limits (ten topics, 24 lines of 79 printable characters each, names of up
 // to eight characters with distinct first letters and none beginning with q),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Help command: the menu, the topic on a cleared screen with its closing
 // line, the choice by key, by click and by shortcut, and the screen given back
 // exactly as it was, in the normal, zoomed and wide views.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display as the front ends hand it out: the PNG of the picture (read
 // back pixel by pixel), the picture of a text mode, and F12's pictures: the
 // free names they take, the entries they never touch, and the failures that

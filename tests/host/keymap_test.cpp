@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key map of the window and the key names of input scripts: what the
 // firmware delivers for each key, with Shift, Ctrl, Alt and Num Lock, and for
 // the text other keyboard layouts produce.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's picture placement: whole multiples of 640 x 400 centred in a
 // border, and window positions back to the driver's pixels, clamped.
 #include "host/layout.h"

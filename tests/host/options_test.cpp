@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: every option, its values and the mistakes that end the
 // run with status 2 before anything starts.
 #include "host/options.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input script: its parser and the delivery rule, driven by a fake
 // program loop over the emulated PC's keyboard and mouse calls, with an exit
 // that the test catches instead of ending the process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // brindlex --convert between RLE and plaintext: the formats chosen by the
 // names, the statuses, and that a refusal or a failing disk leaves no file
 // behind and an existing OUT as it was.

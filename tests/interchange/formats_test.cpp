@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The RLE and plaintext readers and writers: what they take, what they refuse
 // (naming the line and the fault), and that what they write reads back.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cell primitives: getrow's span rules, putlife's flag keeping, clrrgn in
 // both banks, and the overlay inversions that only ever touch display memory.
 #include "life/cells.h"

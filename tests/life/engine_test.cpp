@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generation engines: the word-parallel engine against the per-cell
 // reference on random soups, the dead frame, initlife on drawn text, and the
 // row selection that lets still and empty universes cost nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Region snapshots and the heap they live in: the packed records, restores
 // over live cells, the four turns, clipping at the edges, clearing a clipped
 // rectangle, and running out of memory without leaving anything allocated.
@@ -266,7 +267,8 @@ TEST(Heap, ReusedBlocksKeepTheirSizesApart) {
     EXPECT_EQ(heap_used(), 494u);
     size_t i = 0;
     for (size_t n : {300, 65, 64, 40, 9, 8, 7, 1}) {
-      for (size_t k = 0; k < n; ++k) ASSERT_EQ(blocks[i][k], static_cast<uint8_t>(n)) << n << " byte " << k;
+      for (size_t k = 0; k < n; ++k)
+        ASSERT_EQ(blocks[i][k], static_cast<uint8_t>(n)) << n << " byte " << k;
       heap_free(blocks[i++]);
     }
     EXPECT_EQ(heap_used(), 0u);

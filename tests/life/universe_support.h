@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test helpers for the universe: a fixture that puts the universe into the
 // off-screen image in either geometry, and a way to keep a whole universe state
 // (image and shadow buffer) aside so two engines can run side by side.

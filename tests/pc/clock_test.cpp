@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Time on the emulated PC: presents at most once a frame, input moved in only
 // by the input calls, the stall guard, the retrace wait and the pace of Go.
 #include "pc/clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS directory search and opening over a temporary directory: DOS wildcards,
 // names matched without regard to case, names DOS could not hold left out,
 // directories only when asked for.

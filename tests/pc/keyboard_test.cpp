@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard firmware's type-ahead buffer: its 15 keys, the beep of the
 // sixteenth, the test that leaves a key in place, and the wait for a key.
 #include "pc/bios.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse driver: press counters between polls, button state, the show/hide
 // level, reset, the missing driver, and a pointer that never touches the screen.
 #include "pc/mouse.h"

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The start of every test of the emulated PC: the machine just switched on,
 // driven by a queue host at virtual time 0.
 #pragma once
 #include <gtest/gtest.h>
 
-#include "pc/virtual_host.h"
 #include "pc/cga.h"
+#include "pc/virtual_host.h"
 
 namespace pc_test {
 

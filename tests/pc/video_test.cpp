@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video firmware over display memory: teletype rules, window clearing by
 // mode, the character write that leaves the cursor, and the character set
 // read back cell by cell.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Patterns from the community's formats: a glider and a Gosper glider gun, each
 # in RLE and in plaintext (the gun also as RLE with its runs broken across
 # lines and no final "!"), converted with --convert, read with Read Absolute

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Draw a glider with Ins and the arrows, Step it four times, Go for 100
 # generations, stop with a key, Undo: what a person at the keyboard would do.
 source "$(dirname "$0")/scenario.bash" "$1"

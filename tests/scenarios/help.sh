@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Help from the build tree, with no install step and an empty PATH: h shows
 # the Help menu where the command menu was, k the Keys topic of the shipped
 # help file on a cleared screen, and a key gives back the screen exactly as it

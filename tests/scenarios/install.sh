@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a scratch prefix and starts the installed program
 # from another directory with an empty PATH: it finds its help file in
 # share/brindlex/ and shows a topic. Without that file Help does nothing.

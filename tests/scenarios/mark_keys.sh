@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Marking a rectangle with the keys for Copy: the crosshair follows the cursor
 # until Ins sets the beginning, then the rectangle shows as an inverted outline
 # in the universe picture and a highlight in the magnifier while it grows, and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Marking a rectangle with the mouse in the magnifier for Blank: the press
 # sets the beginning, the end follows the pointer through a drag, and the
 # finishing press clears the rectangle; then one marked in the universe

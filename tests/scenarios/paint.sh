@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Painting with the mouse: a press in the magnifier toggles the dot under it
 # and every dot the pointer is seen over while the button is held gets the same
 # value; a left click on the universe picture moves the window there.

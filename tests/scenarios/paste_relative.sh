@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A glider drawn with the keys, copied with Area Copy, pasted relative with
 # upper-case P at a cell clicked in the universe picture (the buffer centred
 # there), then stepped: both gliders travel, and Undo has the pair.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks of the headless run's dumps that need to read the picture itself.
 
   mag PNG CELLS STATE       every magnified dot shows its cell of CELLS

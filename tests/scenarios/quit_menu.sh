@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Quit menu: Esc opens it, No goes on, Yes ends the program with status 0;
 # Q ends it at once without showing the menu.
 source "$(dirname "$0")/scenario.bash" "$1"

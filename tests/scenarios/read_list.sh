@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Read lists the current directory's pattern files as a lettered list and
 # puts the chosen one back where it was written (Absolute); names a DOS
 # program could not have are not listed, a name in upper case is.

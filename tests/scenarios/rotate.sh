@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Rotate: draw three cells in a 2 x 3 rectangle, mark it from its bottom-right
 # corner with Ins, the arrows and Ins, turn it a quarter to the right and look
 # at it, turn it back to the left, and leave the Rotate menu with q.

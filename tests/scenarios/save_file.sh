@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Quit's Save keeps the universe in brindlex.sav; the next start lets the
 # title live, clears it and brings the saved glider back, normal and wide.
 source "$(dirname "$0")/scenario.bash" "$1"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the scenario scripts: the program under test as an absolute path,
 # a scratch directory that is removed afterwards, and the failure report.
 # Usage: source "$(dirname "$0")/scenario.bash" "$1"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A script that is no regular file (a directory, a named pipe with no writer,
 # an endless device, a link to one), or far larger than any script, or with a
 # line far longer than any line, is refused with status 3 and one line naming

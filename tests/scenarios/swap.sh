@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The second universe: Swap puts the glider aside and shows an empty universe;
 # that one is made wide and gets cells beyond column 199; Swap brings back the
 # glider in the normal view with nothing of the wide universe left on the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The start-up screen: the first line of a script runs at the program's first
 # keyboard call, when the title stands in the graphics mode.
 source "$(dirname "$0")/scenario.bash" "$1"

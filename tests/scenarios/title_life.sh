@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The title demonstration: the title's own pixels live as cells of the bounded
 # universe. After exactly 15 generations the universe must be what the rule
 # makes of the title, computed here independently; a key waiting at start-up

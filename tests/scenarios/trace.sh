@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A traced run stepped back: draw an R-pentomino, switch tracing on with a
 # right click on "Trace" (interval 10), Go for 45 generations, then step
 # Back and Forward through the four kept generations in the Trace menu.

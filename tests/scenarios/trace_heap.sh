@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The trace ring as the memory reserve, with a small --heap: a traced run of
 # an R-pentomino keeps only as many entries as fit, the undo snapshot after an
 # edit takes its memory from the oldest entry, Back and Undo still work; with

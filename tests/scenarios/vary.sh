@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A Vary run stopped at a trial and saved: an R-pentomino is tried over a 3 x 4
 # range; the third trial is stopped, its starting position saved as trial.kv,
 # the run goes on, and Quit in the Vary menu keeps the trial's present state.

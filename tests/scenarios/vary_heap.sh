@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Vary under a small --heap: with room for the undo snapshot only, the
 # Region's pattern cannot be kept; with room for it too, the universe without
 # the Region cannot. Both say "Vary FAILED: out of mem" and leave the universe

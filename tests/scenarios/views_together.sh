@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The dialogues and commands used in the views they were not drawn for, one
 # after another as a person would: a rectangle marked with the mouse in the
 # zoomed magnifier and pasted there, one marked in the wide universe beyond

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The wide universe: Xpand on empties the columns right of the normal universe
 # and moves the menu to a strip on the right; cells drawn there live and are
 # stepped like any others; Xpand off drops them and brings the window back

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real window under Xvfb: its F12 pictures are the headless run's `screen`
 # dumps of the same screens (at rest, then after typing Ins and s), F12 with
 # every picture name taken says so in the title, the window takes next to no

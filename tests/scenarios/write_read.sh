@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Write a drawn glider as glider.kv (the typed "glider.txt" becomes
 # glider.kv), clear the universe, and Read it back relative to another cell.
 source "$(dirname "$0")/scenario.bash" "$1"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Yank with almost no snapshot memory (--heap 24): the cut buffer cannot be
 # stored, so the message says so and the marked cells stay where they are.
 source "$(dirname "$0")/scenario.bash" "$1"

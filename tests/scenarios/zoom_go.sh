@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The zoomed view while Go runs: draw a glider, left-click on it in the
 # universe picture, which zooms in there, run Go and look at the screen while
 # it runs; then zoom off and find the universe on the screen as it evolved.

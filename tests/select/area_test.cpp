@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Area and Paste commands with real selections: Copy, Yank, Blank,
 // Paste Absolute and Paste Relative, their undo rule, the clipping at the
 // universe's edges, and Copy and Yank when the cut buffer cannot be stored.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Point selection: Ins takes the cursor cell, a left press takes the cell
 // under it in either area, the right button re-centres from the universe
 // picture, and everything else leaves the screen as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The outline in the universe picture and the highlight in the magnifier:
 // after every move of the corner exactly the right cells are inverted, and
 // taking a mark off gives back the picture bit for bit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared helpers of the selection tests.
 #include "select_support.h"
 

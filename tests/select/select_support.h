@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the selection tests share: pictures of the whole display memory, the
 // universe cells and magnified cells in which two pictures differ, the shapes
 // of outlines and highlights they should differ by, and the pixels that a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Region selection: the beginning and the end from Ins and the cursor keys or
 // from presses in the magnifier or the universe picture, suspending and
 // resuming, Esc at every stage, and what is on the screen meanwhile.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command keys: Step, Go and Undo with the undo rule, the cell toggle and
 // plotting, Paste, the sub-menus and Quit, and the pointer after each command.
 #include <gtest/gtest.h>
@@ -234,10 +235,10 @@ TEST_F(ShellTest, ThePointerIsShownAgainAfterEveryCommand) {
     uint16_t more = 0;  // the key that ends a selection the answer opens
   };
   const Case cases[] = {
-      {'s', 0},    {kEnter, 0}, {'u', 0},         {kIns, 0},   {kDel, 0},   {kRight, 0},
-      {0x4700, 0}, {0x7700, 0}, {'a', 'c', kEsc}, {'a', kEsc}, {'p', 'a'},  {'p', 'r', kEsc},
-      {'x', 'p'},  {'x', 'c'},  {'x', 'x'},       {'x', 's'},  {'q', 'n'},  {kEsc, 'n'},
-      {'z', 0},    {'w', kEsc}, {'r', kEsc},      {'h', 0},    {'t', 'q'},  {'b', 0},
+      {'s', 0},    {kEnter, 0}, {'u', 0},         {kIns, 0},   {kDel, 0},  {kRight, 0},
+      {0x4700, 0}, {0x7700, 0}, {'a', 'c', kEsc}, {'a', kEsc}, {'p', 'a'}, {'p', 'r', kEsc},
+      {'x', 'p'},  {'x', 'c'},  {'x', 'x'},       {'x', 's'},  {'q', 'n'}, {kEsc, 'n'},
+      {'z', 0},    {'w', kEsc}, {'r', kEsc},      {'h', 0},    {'t', 'q'}, {'b', 0},
   };
   for (const Case& c : cases) {
     if (c.answer) q.key(c.answer);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse commands: painting strokes in the magnifier, moving the window
 // from the universe picture, and command-menu entries run by click.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rotate: quarter turns of a marked rectangle from its snapshot, the Rotate
 // menu's keys and clicks, pictures clipped at the universe's edges and brought
 // back when turned back, and the failure paths.
@@ -7,10 +8,10 @@
 #include <string>
 
 #include "life/heap.h"
-#include "shell/swap.h"
 #include "pc/keys.h"
 #include "pc/speaker.h"
 #include "shell/shell_fixture.h"
+#include "shell/swap.h"
 #include "views/view_checks.h"
 #include "views/zoom.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program brought up as start-up leaves it (mode 6, menu, magnifier, an
 // empty universe), without the title and its demonstration, for driving the
 // command level directly with keys, clicks and queued events.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Swap: the first Swap's empty universe, two Swaps giving back the first
 // universe with its view, wide and normal universes swapped both ways, the
 // picture right of the normal universe after a change of geometry, zoom kept

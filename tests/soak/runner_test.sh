@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The soak runner against stand-in programs that fail on purpose: it must name
 # the failure, the event that shows it and a tail of one event, and pass a
 # program that keeps every rule.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The soak run: seeded random input scripts of keys, clicks, drags and waits,
 // as a person pressing anything would produce them, and the checks that every
 // dump of such a run must pass. The runner (soak_main.cpp) drives the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The soak runner: plays the events of a seed through `brindlex --headless`,
 // checks every dump, and lets a run end only through the Quit menu (after
 // which the next run starts in the same directory, with its save file). On a

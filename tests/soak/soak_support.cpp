@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The soak run's generator of random events and its checks of a dump.
 #include <algorithm>
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The soak run's generator and checks: the events of a seed are fixed and are
 // all lines the input script accepts, a dump that breaks a rule is named, and
 // only a choice of Yes or Save in the Quit menu (or Q) counts as a quit.

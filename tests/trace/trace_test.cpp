@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The trace: recording every t_time-th generation of Go into the ring of 50
 // slots, the interval question, the Trace menu with Back and Forward, and the
 // ring as the memory reserve of every other snapshot.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Save from the Vary menu: the trial's starting position as a whole-universe
 // pattern file in every view, the run going on or the next trial starting,
 // the cancels and the overwrite question, and the failures that leave no file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The patient host and the command-level set-up of the Vary tests.
 #include "vary_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the Vary tests share: a host that gives the program one event at a time,
 // each when the one before has been taken (as a patient person types), with
 // steps that wait for generations, move the cursor and look at the program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vary from the Xtra menu: the order of the trials over a range and a reversed
 // range, each trial's start, the phases, the presses and the Vary menu during a
 // run, the cancels, and the state left behind on every way out.

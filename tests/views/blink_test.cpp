@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The blink: the cursor and the window's corners flash in the universe picture
 // for exactly one presented frame and the picture comes back byte for byte.
 #include <gtest/gtest.h>
@@ -6,11 +7,11 @@
 #include <vector>
 
 #include "console/console.h"
-#include "pc/virtual_host.h"
 #include "life/life.h"
 #include "pc/cga.h"
 #include "pc/clock.h"
 #include "pc/mouse.h"
+#include "pc/virtual_host.h"
 #include "views/magnifier.h"
 #include "views_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cursor keys, the position line and the crosshair.
 #include "views/cursor.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The magnifier: the patterns of a magnified cell, the full and the fast
 // redraw, the frame and ticks, the window's clamping, keeping the cursor in
 // the window, and the rules that map a mouse position to a cell.

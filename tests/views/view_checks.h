@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks shared by the tests of the zoomed, wide and second universes: random
 // soups, whether every magnified dot shows its cell, and a universe computed
 // aside with the per-cell engine to compare a run of Go with.

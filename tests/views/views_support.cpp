@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared set-up of the view tests.
 #include "views_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the view tests share: a powered-on PC in the 640 x 200 mode with the
 // universe on the screen, the three geometries, and direct access to cells and
 // to the lines of magnified cells.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The zoomed and the wide views: where the window goes when they switch, the
 // universe moving to lifeimage and back, the zoomed magnifier, the clears and
 // clamps of the wide switch, and Go, Step, Undo, editing and the mouse in each
