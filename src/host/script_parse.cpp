@@ -12,6 +12,7 @@
 #include <cerrno>
 
 #include "host/keymap.h"
+#include "pc/dos.h"
 
 namespace host {
 namespace {
@@ -193,15 +194,6 @@ bool parse_script(std::string_view text, const std::string& name, std::vector<Sc
 
 namespace {
 
-// What a script that is no regular file is instead, for its refusal.
-const char* kind_of(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "a special file";
-}
-
 std::string too_large(const std::string& path) {
   return "the script " + path + " is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
 }
@@ -220,24 +212,18 @@ bool read_all(int fd, const std::string& path, std::string& text, std::string& e
   }
 }
 
-// Why an open script is refused before it is read: empty when it is a
-// regular file of at most the cap.
-std::string refusal(int fd, const std::string& path) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0) return "cannot read the script " + path;
-  if (!S_ISREG(st.st_mode))
-    return "the script " + path + " is " + kind_of(st.st_mode) + ", not a file";
-  if (uint64_t(st.st_size) > kMaxScriptBytes) return too_large(path);
-  return "";
-}
-
 // The text of a regular file of at most the cap. A named pipe is opened
 // without waiting for a writer, so that it is refused rather than waited on.
 bool read_script_file(const std::string& path, std::string& text, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st;
+  const int fd = pc::dos::open_regular(path.c_str(), &st);
+  if (fd < 0 && st.st_mode != 0)
+    return error = "the script " + path + " is " + pc::dos::kind_of(st.st_mode) + ", not a file",
+           false;
   if (fd < 0) return error = "cannot read the script " + path, false;
-  error = refusal(fd, path);
-  const bool ok = error.empty() && read_all(fd, path, text, error);
+  const bool too_big = uint64_t(st.st_size) > kMaxScriptBytes;
+  if (too_big) error = too_large(path);
+  const bool ok = !too_big && read_all(fd, path, text, error);
   ::close(fd);
   return ok;
 }

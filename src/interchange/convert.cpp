@@ -16,6 +16,7 @@
 #include "interchange/interchange.h"
 #include "life/cells.h"
 #include "life/life.h"
+#include "pc/dos.h"
 #include "views/magnifier.h"
 #include "views/zoom.h"
 
@@ -55,30 +56,19 @@ int refuse(const std::string& message) {
 constexpr long kMaxFileBytes = 16L << 20;
 const char* const kTooLarge = " is larger than 16 MiB, the most a pattern file may be";
 
-// What a file that is no regular file is, for the message that refuses it.
-const char* kind_of(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "no regular file";
-}
-
 // IN opened for reading only when it is a regular file: a directory, a FIFO,
 // a device (an endless /dev/zero) or a link to one is refused before anything
 // is read, and opening without blocking means no FIFO is waited on.
 FILE* open_input(const std::string& path, const char* mode, std::string& error, struct stat& st) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return error = path + " cannot be read: " + std::strerror(errno), nullptr;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  const int fd = pc::dos::open_regular(path.c_str(), &st);
+  if (fd < 0 && st.st_mode != 0) {
     struct stat link;
     const bool is_link = lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
-    error = path + " is " + (is_link ? "a link to " : "") + kind_of(st.st_mode) +
-            ", not a pattern file";
-    ::close(fd);
-    return nullptr;
+    return error = path + " is " + (is_link ? "a link to " : "") + pc::dos::kind_of(st.st_mode) +
+                   ", not a pattern file",
+           nullptr;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (fd < 0) return error = path + " cannot be read: " + std::strerror(errno), nullptr;
   FILE* f = fdopen(fd, mode);
   if (!f) {
     error = path + " cannot be read: " + std::strerror(errno);

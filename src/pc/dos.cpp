@@ -173,33 +173,40 @@ std::string host_path(const char* name) {
   return path;
 }
 
-namespace {
-
 // A file opened for reading must be a regular file: DOS has no FIFO to wait
 // on, and a directory, a device such as /dev/zero or a link to one is not a
 // file a program can have written. Opening without blocking lets a FIFO be
 // looked at before anything waits for a writer.
-FILE* open_regular_for_reading(const std::string& path, const char* mode) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+int open_regular(const char* path, struct stat* st) {
+  st->st_mode = 0;
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
     ::close(fd);
     errno = EACCES;
-    return nullptr;
+    return -1;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  FILE* f = fdopen(fd, mode);
-  if (!f) ::close(fd);
-  return f;
+  return fd;
 }
 
-}  // namespace
+const char* kind_of(unsigned mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a special file";
+}
 
 FILE* open(const char* name, const char* mode) {
   const std::string path = host_path(name);
-  if (mode[0] == 'r' && !std::strchr(mode, '+')) return open_regular_for_reading(path, mode);
-  return std::fopen(path.c_str(), mode);
+  if (mode[0] != 'r' || std::strchr(mode, '+')) return std::fopen(path.c_str(), mode);
+  struct stat st;
+  const int fd = open_regular(path.c_str(), &st);
+  if (fd < 0) return nullptr;
+  FILE* f = fdopen(fd, mode);
+  if (!f) ::close(fd);
+  return f;
 }
 
 }  // namespace pc::dos

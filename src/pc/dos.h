@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+struct stat;
+
 namespace pc::dos {
 
 constexpr uint16_t kAttrReadOnly = 0x01, kAttrHidden = 0x02, kAttrSystem = 0x04,
@@ -33,6 +35,15 @@ int find_next();                // AH=4Fh: 0 or kNoMoreFiles
 // file opens: a directory, a FIFO or a device (or a link to one) does not,
 // and nothing waits on a FIFO.
 FILE* open(const char* name, const char* mode);
+
+// Opens a host path for reading only when it is a regular file, never
+// waiting on a FIFO: the descriptor (blocking as usual), or -1. *st is the
+// entry's status; it says what a refused entry is instead (st_mode 0 when
+// even opening failed, with errno from open).
+int open_regular(const char* path, struct stat* st);
+// What an entry that is no regular file is, for a message: "a directory",
+// "a named pipe", "a device", "a socket" or "a special file".
+const char* kind_of(unsigned mode);
 
 // The host path a DOS name stands for: the existing entry whose name differs
 // only in case (the first in name order), else the name as given.

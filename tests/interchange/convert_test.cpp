@@ -349,8 +349,8 @@ TEST_F(Convert, ReadsOnlyRegularFilesAndRefusesOthersAtOnce) {
       {"zero.kv", "zero.kv is a link to a device, not a pattern file"},
       {"zero.rle", "zero.rle is a link to a device, not a pattern file"},
       {"zero.cells", "zero.cells is a link to a device, not a pattern file"},
-      {"fifo.rle", "fifo.rle is a FIFO, not a pattern file"},
-      {"fifo.kv", "fifo.kv is a FIFO, not a pattern file"},
+      {"fifo.rle", "fifo.rle is a named pipe, not a pattern file"},
+      {"fifo.kv", "fifo.kv is a named pipe, not a pattern file"},
       {"dir.kv", "dir.kv is a directory, not a pattern file"},
   };
   const std::string files = listing();
