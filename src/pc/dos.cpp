@@ -4,6 +4,7 @@
 // case, so "GLIDER.KV" finds and opens glider.kv.
 #include "pc/dos.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,43 +96,75 @@ bool matches(const std::string& fcb_pattern, const std::string& name) {
 struct Entry {
   std::string dos, real;
   bool is_dir;
-  uintmax_t size;
+  uint32_t size;
 };
 
-// The entries of dir that the search lists, in name order; of names that differ
-// only in case, the first.
-std::vector<Entry> listing(const std::string& dir, const std::string& pattern, uint16_t mask,
-                           bool& dir_found) {
-  std::vector<Entry> out;
-  std::error_code ec;
-  fs::directory_iterator it(directory(dir), ec), end;
-  dir_found = !ec;
-  std::string fcb = fcb_form(pattern);
-  for (; !ec && it != end; it.increment(ec)) {
-    std::string real = it->path().filename().string();
-    if (!dos_name(real) || !matches(fcb, real)) continue;
-    std::error_code sec;
-    bool is_dir = it->is_directory(sec);
-    if (is_dir ? !(mask & kAttrDirectory) : !it->is_regular_file(sec)) continue;
-    uintmax_t size = is_dir ? 0 : it->file_size(sec);
-    out.push_back({upper(real), real, is_dir, sec ? 0 : size});
+}  // namespace
+
+struct Listing {
+  std::vector<Entry> entries;
+};
+
+namespace {
+
+enum class Kind { Unlisted, File, Directory };
+
+// What entry e of the open directory fd is to a search, and a file's size. The
+// entry's own type settles a directory or a special file without a lookup; a
+// link is followed, and a regular file is looked up only for its size (0 when
+// that fails).
+Kind kind_of_entry(int fd, const dirent& e, uintmax_t& size) {
+  size = 0;
+  if (e.d_type == DT_DIR) return Kind::Directory;
+  if (e.d_type != DT_REG && e.d_type != DT_LNK && e.d_type != DT_UNKNOWN) return Kind::Unlisted;
+  struct stat st;
+  const bool known = fstatat(fd, e.d_name, &st, 0) == 0;
+  if (e.d_type == DT_REG) {
+    if (known && S_ISREG(st.st_mode)) size = static_cast<uintmax_t>(st.st_size);
+    return Kind::File;
   }
-  std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
+  if (!known) return Kind::Unlisted;  // a dangling link
+  if (S_ISDIR(st.st_mode)) return Kind::Directory;
+  if (!S_ISREG(st.st_mode)) return Kind::Unlisted;
+  size = static_cast<uintmax_t>(st.st_size);
+  return Kind::File;
+}
+
+// Of names that differ only in case, the search lists the first.
+void name_order(std::vector<Entry>& entries) {
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     return a.dos != b.dos ? a.dos < b.dos : a.real < b.real;
   });
-  out.erase(std::unique(out.begin(), out.end(),
-                        [](const Entry& a, const Entry& b) { return a.dos == b.dos; }),
-            out.end());
+  entries.erase(std::unique(entries.begin(), entries.end(),
+                            [](const Entry& a, const Entry& b) { return a.dos == b.dos; }),
+                entries.end());
+}
+
+// The entries of the open directory d that the search lists, in name order.
+// Only the names that match are looked up.
+std::shared_ptr<Listing> list_folder(DIR* d, const std::string& pattern, uint16_t mask) {
+  auto out = std::make_shared<Listing>();
+  const std::string fcb = fcb_form(pattern);
+  const int fd = dirfd(d);
+  while (const dirent* e = readdir(d)) {
+    const std::string real = e->d_name;
+    if (!dos_name(real) || !matches(fcb, real)) continue;
+    uintmax_t size = 0;
+    const Kind kind = kind_of_entry(fd, *e, size);
+    if (kind == Kind::Unlisted || (kind == Kind::Directory && !(mask & kAttrDirectory))) continue;
+    out->entries.push_back({upper(real), real, kind == Kind::Directory,
+                            static_cast<uint32_t>(std::min<uintmax_t>(size, UINT32_MAX))});
+  }
+  name_order(out->entries);
   return out;
 }
 
-int report(Dta& dta, bool& dir_found) {
-  std::vector<Entry> found = listing(dta.dir, dta.pattern, dta.mask, dir_found);
-  if (dta.next >= static_cast<int>(found.size())) return kNoMoreFiles;
-  const Entry& e = found[dta.next++];
+int report(Dta& dta) {
+  if (!dta.listing || dta.next >= dta.listing->entries.size()) return kNoMoreFiles;
+  const Entry& e = dta.listing->entries[dta.next++];
   std::snprintf(dta.name, sizeof dta.name, "%s", e.dos.c_str());
   dta.attr = e.is_dir ? kAttrDirectory : kAttrArchive;
-  dta.size = static_cast<uint32_t>(std::min<uintmax_t>(e.size, UINT32_MAX));
+  dta.size = e.size;
   return 0;
 }
 
@@ -141,20 +174,20 @@ void set_dta(Dta* dta) { g_dta = dta ? dta : &g_default_dta; }
 
 int find_first(const char* path, uint16_t attr) {
   Dta& dta = *g_dta;
-  split_path(path, dta.dir, dta.pattern);
-  dta.mask = attr;
+  std::string dir, pattern;
+  split_path(path, dir, pattern);
+  dta.listing.reset();
   dta.next = 0;
   dta.name[0] = 0;
-  bool dir_found = false;
-  int result = report(dta, dir_found);
-  if (result == kNoMoreFiles) return dir_found ? kFileNotFound : kPathNotFound;
-  return result;
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return kPathNotFound;
+  dta.listing = list_folder(d, pattern, attr);
+  closedir(d);
+  const int result = report(dta);
+  return result == kNoMoreFiles ? kFileNotFound : result;
 }
 
-int find_next() {
-  bool dir_found = false;
-  return report(*g_dta, dir_found);
-}
+int find_next() { return report(*g_dta); }
 
 std::string host_path(const char* name) {
   std::string dir, base;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 struct stat;
@@ -14,15 +15,18 @@ constexpr uint16_t kAttrReadOnly = 0x01, kAttrHidden = 0x02, kAttrSystem = 0x04,
                    kAttrDirectory = 0x10, kAttrArchive = 0x20;
 constexpr int kNoMoreFiles = 18, kFileNotFound = 2, kPathNotFound = 3;
 
+struct Listing;  // the entries one search found, in the order it reports them
+
 // The disk transfer area a search fills: found name in DOS form (upper case,
-// 8.3), its attribute and size; the rest is the search's own state.
+// 8.3), its attribute and size; the rest is the search's own state. As with a
+// directory search handle, find_first lists the directory once and find_next
+// reports from that listing: a file removed in between is still reported.
 struct Dta {
   char name[13] = {};
   uint8_t attr = 0;
   uint32_t size = 0;
-  std::string dir, pattern;  // search state
-  uint16_t mask = 0;
-  int next = 0;
+  std::shared_ptr<const Listing> listing;  // search state
+  size_t next = 0;
 };
 
 void set_dta(Dta* dta);  // AH=1Ah
