@@ -22,6 +22,7 @@
 #include "shell/go.h"
 #include "shell/shell.h"
 #include "universes.h"
+#include "views/cursor.h"
 #include "views/magnifier.h"
 #include "views/zoom.h"
 
@@ -54,7 +55,46 @@ void enter(const View& v, const Case& c) {
   mag();
 }
 
-void run(benchmark::State& state, const Case& c, const View& v, bool picture) {
+// The zoomed magnifier's fast redraw as it was before it went eight dots at a
+// time: one cell and one branch at a time.
+void dot_by_dot_fastmag(int row, int col, int mrow, int mcol, int nrows, int ncols) {
+  uint8_t* screen = pc::vram();
+  const int line[3] = {pc::row_offset(0), pc::row_offset(1), pc::row_offset(2)};
+  const uint8_t dot[3] = {0x1C, 0x3E, 0x1C};
+  for (int i = 0; i < nrows; ++i) {
+    const int img_row = pc::row_offset(row + i + 1);
+    if (result[img_row + kChangeFlag] == 0) continue;
+    const uint8_t* src = lifeseg + img_row + (col >> 2);
+    uint8_t* dst = screen + (mrow + i) * 160 + mcol;
+    uint8_t bits = *src;
+    uint8_t mask = uint8_t(0x40 >> (2 * (col & 3)));
+    for (int j = 0; j < ncols; ++j) {
+      const bool live = (bits & mask) != 0;
+      const bool shown = (dst[line[0]] & 0x1C) != 0;
+      if (live != shown)
+        for (int l = 0; l < 3; ++l) dst[line[l]] = live ? dot[l] : 0;
+      ++dst;
+      mask >>= 2;
+      if (mask == 0 && j + 1 < ncols) {
+        bits = *++src;
+        mask = 0x40;
+      }
+    }
+  }
+}
+
+// go_generation with the dot-by-dot redraw.
+void dot_by_dot_go_generation(int row, int col) {
+  dolife();
+  if (zoom_on) dot_by_dot_fastmag(lifetop, lifeleft, magtop, magleft, magrows, magcols);
+  vid_set_pos(row, col);
+  ++gen;
+  vprintf("%u", static_cast<unsigned>(gen));
+}
+
+enum class Work { Engine, Go, DotByDotGo };
+
+void run(benchmark::State& state, const Case& c, const View& v, Work work) {
   enter(v, c);
   int row = 0, col = 0;
   go_counter_place(&row, &col);
@@ -72,25 +112,36 @@ void run(benchmark::State& state, const Case& c, const View& v, bool picture) {
       since = 0;
       state.ResumeTiming();
     }
-    if (picture)
-      go_generation(row, col);
-    else
-      dolife();
+    switch (work) {
+      case Work::Engine:
+        dolife();
+        break;
+      case Work::Go:
+        go_generation(row, col);
+        break;
+      case Work::DotByDotGo:
+        dot_by_dot_go_generation(row, col);
+        break;
+    }
     ++since;
     benchmark::ClobberMemory();
   }
 }
 
+void add(const char* kind, const Case& c, const View& v, Work work) {
+  const std::string name = std::string(kind) + "/" + c.name + "/" + v.name;
+  benchmark::RegisterBenchmark(name.c_str(), [&c, &v, work](benchmark::State& s) {
+    run(s, c, v, work);
+  })->Unit(benchmark::kMicrosecond);
+}
+
 const bool registered = [] {
   for (const Case& c : kCases)
-    for (const View& v : kViews)
-      for (bool picture : {true, false}) {
-        const std::string name =
-            std::string(picture ? "go" : "engine") + "/" + c.name + "/" + v.name;
-        benchmark::RegisterBenchmark(name.c_str(), [&c, &v, picture](benchmark::State& s) {
-          run(s, c, v, picture);
-        })->Unit(benchmark::kMicrosecond);
-      }
+    for (const View& v : kViews) {
+      add("go", c, v, Work::Go);
+      add("engine", c, v, Work::Engine);
+      if (v.zoomed) add("go_dot_by_dot", c, v, Work::DotByDotGo);
+    }
   return true;
 }();
 

@@ -4,6 +4,10 @@
 // mark, the mouse-to-cell rules and the one-frame blink in the universe picture.
 #include "views/magnifier.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 #include "console/console.h"
 #include "life/life.h"
 #include "pc/cga.h"
@@ -29,7 +33,7 @@ constexpr int kLineOffset[4] = {pc::row_offset(0), pc::row_offset(1), pc::row_of
 inline int mag_offset(int mrow, int mcol) { return mrow * 160 + mcol; }
 
 // Mask of universe column c within its image byte.
-inline uint8_t cell_mask(int c) { return uint8_t(0x40 >> (2 * (c & 3))); }
+constexpr uint8_t cell_mask(int c) { return uint8_t(0x40 >> (2 * (c & 3))); }
 
 inline int image_offset(int row, int col) { return pc::row_offset(row + 1) + (col >> 2); }
 
@@ -39,35 +43,78 @@ inline void draw_cell(uint8_t* m, bool live) {
   m[kLineOffset[2]] = live ? kLive[2] : 0;
 }
 
-// The byte-wise walk shared by both redraws: for every row of the window,
-// the image bytes are read once and their cells taken pair by pair from the
-// one the first column selects. `fast` skips unchanged rows and cells that
-// already show the right state.
+// The widest window a row of the magnifier holds, and the image bytes its
+// cells can spread over when the first one is the last of its byte.
+constexpr int kMaxCols = 80, kMaxImageBytes = (kMaxCols + 3) / 4 + 1;
+
+// The four cells of an image byte as one byte each, FFh for a live cell, in
+// the order of their columns.
+struct Spread {
+  uint8_t cell[4];
+};
+constexpr std::array<Spread, 256> make_spread() {
+  std::array<Spread, 256> t{};
+  for (int b = 0; b < 256; ++b)
+    for (int k = 0; k < 4; ++k) t[b].cell[k] = (b & cell_mask(k)) ? 0xFF : 0;
+  return t;
+}
+constexpr std::array<Spread, 256> kSpread = make_spread();
+
+constexpr uint64_t kEveryByte = 0x0101010101010101u;
+
+inline uint64_t load8(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+inline void store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
+
+// FFh in every byte of x that is not zero, 0 in the others, for bytes below 80h.
+inline uint64_t nonzero_bytes(uint64_t x) {
+  return ((((x + 0x7F * kEveryByte) | x) >> 7) & kEveryByte) * 0xFF;
+}
+
+// Eight dots at once: `live` holds FFh for each live cell. With `all` every
+// dot is drawn; otherwise only those whose line 0 shows the other state, the
+// rest keep whatever marks they carry.
+inline void draw_eight(uint8_t* m, uint64_t live, bool all) {
+  uint64_t line0 = load8(m + kLineOffset[0]);
+  uint64_t redraw = all ? ~uint64_t(0) : live ^ nonzero_bytes(line0 & kShownLive * kEveryByte);
+  uint64_t put = live & redraw;
+  store8(m + kLineOffset[0], (line0 & ~redraw) | (put & kLive[0] * kEveryByte));
+  for (int l = 1; l < 3; ++l) {
+    uint64_t old = load8(m + kLineOffset[l]);
+    store8(m + kLineOffset[l], (old & ~redraw) | (put & kLive[l] * kEveryByte));
+  }
+}
+
+// One row of the window: its cells spread out from the image bytes, then
+// drawn eight at a time, the last few one by one.
+void draw_row(const uint8_t* src, int first, uint8_t* dst, int ncols, bool all) {
+  uint8_t live[4 * kMaxImageBytes];
+  const int nbytes = (first + ncols + 3) / 4;
+  for (int k = 0; k < nbytes; ++k) std::memcpy(live + 4 * k, kSpread[src[k]].cell, 4);
+  const uint8_t* cells = live + first;
+  int j = 0;
+  for (; j + 8 <= ncols; j += 8) draw_eight(dst + j, load8(cells + j), all);
+  for (; j < ncols; ++j) {
+    bool on = cells[j] != 0;
+    if (all || on != ((dst[j + kLineOffset[0]] & kShownLive) != 0)) draw_cell(dst + j, on);
+  }
+}
+
+// Both redraws: the image bytes of each row of the window are read once.
+// `fast` skips the rows the last generation left unchanged and keeps the
+// dots that already show the right state.
 void walk_mag(int row, int col, int mrow, int mcol, int nrows, int ncols, bool fast) {
   uint8_t* screen = pc::vram();
   for (int i = 0; i < nrows; ++i) {
-    int r = row + i;
-    int y = r + 1;
-    int img_row = pc::row_offset(y);
+    int img_row = pc::row_offset(row + i + 1);
     if (fast && result[img_row + kChangeFlag] == 0) continue;
-    const uint8_t* src = lifeseg + img_row + (col >> 2);
-    uint8_t* dst = screen + mag_offset(mrow + i, mcol);
-    uint8_t bits = *src;
-    uint8_t mask = cell_mask(col);
-    for (int j = 0; j < ncols; ++j) {
-      bool live = (bits & mask) != 0;
-      if (!fast) {
-        draw_cell(dst, live);
-      } else {
-        bool shown = (dst[kLineOffset[0]] & kShownLive) != 0;
-        if (live != shown) draw_cell(dst, live);
-      }
-      ++dst;
-      mask >>= 2;
-      if (mask == 0 && j + 1 < ncols) {
-        bits = *++src;
-        mask = 0x40;
-      }
+    for (int j = 0; j < ncols; j += kMaxCols) {
+      int c = col + j;
+      draw_row(lifeseg + img_row + (c >> 2), c & 3, screen + mag_offset(mrow + i, mcol + j),
+               std::min(ncols - j, kMaxCols), !fast);
     }
   }
 }

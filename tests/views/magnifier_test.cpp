@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <utility>
+#include <vector>
 
+#include "dot_by_dot.h"
 #include "life/life.h"
 #include "pc/cga.h"
 #include "views_support.h"
@@ -109,6 +112,43 @@ TEST_F(Magnifier, PutmagShowsEveryCellOfTheWindowAtEveryByteAlignment) {
       EXPECT_EQ(mag_line(0, magleft - 1, 0), 0);  // nothing left of the magnifier
     }
   }
+}
+
+// The byte-wise redraws against the dot-by-dot one in each geometry, at every
+// alignment of the window's first column and at the universe's edges, over
+// display memory and an image of random bytes: flagged and unflagged rows,
+// dots shown right, wrong or scribbled on.
+TEST_F(Magnifier, RedrawsMatchTheDotByDotOneOverRandomPictures) {
+  struct Geometry {
+    const char* name;
+    void (*use)();
+    int16_t lefts[5];
+  };
+  const Geometry geometries[] = {
+      {"normal", use_normal, {0, 85, 86, 87, 169}},
+      {"zoomed", use_zoomed, {0, 61, 62, 63, 119}},
+      {"wide zoomed", use_wide_zoom, {0, 149, 150, 151, 207}},
+  };
+  for (const Geometry& g : geometries)
+    for (int16_t left : g.lefts)
+      for (bool fast : {false, true}) {
+        SCOPED_TRACE(testing::Message() << g.name << ", left " << left << (fast ? ", fast" : ""));
+        power_on();
+        g.use();
+        if (zoom_on) set_lifeseg(lifeimage);
+        std::mt19937 rng(left);
+        for (int k = 0; k < pc::kVramSize; ++k) pc::vram()[k] = uint8_t(rng());
+        for (int k = 0; k < pc::kVramSize; ++k) lifeseg[k] = uint8_t(rng());
+        for (int r = 0; r < liferows; ++r) set_flag(r, rng() % 3 ? uint8_t(rng()) : 0);
+        lifetop = int16_t(liferows - magrows), lifeleft = left;
+        const std::vector<uint8_t> before(pc::vram(), pc::vram() + pc::kVramSize);
+        (fast ? fastmag : putmag)(lifetop, lifeleft, magtop, magleft, magrows, magcols);
+        const std::vector<uint8_t> drawn(pc::vram(), pc::vram() + pc::kVramSize);
+        std::copy(before.begin(), before.end(), pc::vram());
+        dot_by_dot_mag(lifetop, lifeleft, magtop, magleft, magrows, magcols, fast);
+        const std::vector<uint8_t> oracle(pc::vram(), pc::vram() + pc::kVramSize);
+        EXPECT_EQ(first_difference(drawn, oracle), "same");
+      }
 }
 
 TEST_F(Magnifier, FastmagSkipsUnflaggedRowsAndWritesOnlyCellsShownWrong) {

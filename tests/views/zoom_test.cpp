@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dot_by_dot.h"
 #include "pc/keys.h"
 #include "shell/shell_fixture.h"
 #include "view_checks.h"
@@ -230,6 +231,72 @@ INSTANTIATE_TEST_SUITE_P(Views, EveryView,
                                            ViewCase{"zoomed", true, false},
                                            ViewCase{"wide", false, true},
                                            ViewCase{"wide_zoomed", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct GoCase {
+  const char* name;
+  bool wide_view;
+  int16_t top, left;  // the zoom window
+};
+
+void PrintTo(const GoCase& c, std::ostream* os) { *os << c.name; }
+
+class ZoomedGo : public Zoom, public ::testing::WithParamInterface<GoCase> {};
+
+// Go's redraw of the zoomed magnifier against the dot-by-dot one: after every
+// generation the whole display memory is what that redraw and the counter
+// make of the display memory after the generation before.
+TEST_P(ZoomedGo, DrawsWhatTheDotByDotRedrawDraws) {
+  const GoCase& c = GetParam();
+  if (c.wide_view) wide(1);
+  zoom(1);
+  soup(unsigned(c.left), 35, 0, 0, liferows - 1, lifecols - 1);
+  movemag(c.top, c.left);
+  ASSERT_EQ(lifetop, c.top);
+  ASSERT_EQ(lifeleft, c.left);
+  int row = 0, col = 0;
+  go_counter_place(&row, &col);
+  // The picture after the last generation seen (at first Go's own, with the
+  // cursor mark toggled), and that generation; a poll can come before the
+  // next generation is due.
+  std::vector<uint8_t> model;
+  unsigned model_gen = gen, compared = 0;
+  std::string first_miss;
+  auto check = [&] {
+    if (model.empty()) model = screen_copy();
+    if (gen == model_gen) return;
+    std::vector<uint8_t> actual = screen_copy();
+    std::copy(model.begin(), model.end(), pc::vram());
+    views_test::dot_by_dot_mag(lifetop, lifeleft, magtop, magleft, magrows, magcols, true);
+    vid_set_pos(row, col);
+    vprintf("%u", unsigned(gen));
+    const std::string d = views_test::first_difference(actual, screen_copy());
+    if (d != "same" && first_miss.empty())
+      first_miss = "generation " + std::to_string(gen) + ", " + d;
+    std::copy(actual.begin(), actual.end(), pc::vram());
+    model = std::move(actual);
+    model_gen = gen;
+    ++compared;
+  };
+  for (int i = 0; i < 250; ++i) q.then(check);
+  q.key('x');
+  main_scan('g');
+  EXPECT_GE(gen, 30);
+  EXPECT_EQ(compared, gen) << "one generation between two polls that saw one";
+  EXPECT_EQ(first_miss, "");
+}
+
+// Every alignment of the window's first column in an image byte, and the
+// window at the top and left and at the bottom and right of the universe.
+INSTANTIATE_TEST_SUITE_P(Windows, ZoomedGo,
+                         ::testing::Values(GoCase{"zoomed_top_left", false, 0, 0},
+                                           GoCase{"zoomed_at_61", false, 77, 61},
+                                           GoCase{"zoomed_at_62", false, 40, 62},
+                                           GoCase{"zoomed_bottom_right", false, 154, 119},
+                                           GoCase{"wide_zoomed_top_left", true, 0, 0},
+                                           GoCase{"wide_zoomed_at_149", true, 77, 149},
+                                           GoCase{"wide_zoomed_at_198", true, 100, 198},
+                                           GoCase{"wide_zoomed_bottom_right", true, 154, 207}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Zoom, PaintingAndWindowMovesWithTheMouseWhileZoomed) {
