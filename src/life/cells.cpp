@@ -29,7 +29,7 @@ inline uint8_t cells_between(int lo, int hi) {
   return m;
 }
 
-// Eight bytes read, and four written, in memory order: the first byte the
+// Eight bytes read and written in memory order: the first byte the
 // most significant, as the cells run.
 inline uint64_t get64(const uint8_t* p) {
   uint64_t x;
@@ -38,9 +38,29 @@ inline uint64_t get64(const uint8_t* p) {
   return x;
 }
 
-inline void put32(uint8_t* p, uint32_t v) {
-  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
+inline void put64(uint8_t* p, uint64_t v) {
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
   std::memcpy(p, &v, sizeof v);
+}
+
+// Up to 63 bytes, without a call: whole words, then the last word again
+// where it overlaps them.
+inline void copy_small(uint8_t* to, const uint8_t* from, int n) {
+  if (n < 8) {
+    for (int i = 0; i < n; ++i) to[i] = from[i];
+    return;
+  }
+  for (int i = 0; i + 8 <= n; i += 8) std::memcpy(to + i, from + i, 8);
+  std::memcpy(to + n - 8, from + n - 8, 8);
+}
+
+// The bits of a row's changes gathered into one change flag byte, as the
+// bytes' own changes would be or-ed one by one.
+inline uint8_t fold_bytes(uint64_t x) {
+  x |= x >> 32;
+  x |= x >> 16;
+  x |= x >> 8;
+  return static_cast<uint8_t>(x);
 }
 
 // The 32 cells of eight image bytes (bits 6, 4, 2, 0 of each), the first in
@@ -54,10 +74,22 @@ inline uint32_t cells_of_eight(const uint8_t* p) {
   return static_cast<uint32_t>(x | x >> 16);
 }
 
-// The cells of 2 * n image bytes from p as n bytes of eight cells, writing
-// whole runs of four (the 256-bit version, sixteen) into cells.
-void gather_cells(const uint8_t* p, int n, uint8_t* cells) {
-  for (int k = 0; k < n; k += 4, p += 8) put32(cells + k, cells_of_eight(p));
+// The inverse: 32 cells, the first in bit 31, spread over the even bits of
+// eight image bytes in memory order (the first cell in bit 62).
+inline uint64_t spread_cells(uint32_t cells) {
+  uint64_t x = cells;
+  x = (x | x << 16) & 0x0000FFFF0000FFFFu;
+  x = (x | x << 8) & 0x00FF00FF00FF00FFu;
+  x = (x | x << 4) & 0x0F0F0F0F0F0F0F0Fu;
+  x = (x | x << 2) & 0x3333333333333333u;
+  return (x | x << 1) & 0x5555555555555555u;
+}
+
+// The cells of 16 * n image bytes from p as n words of 64, the first cell in
+// bit 63 of the first.
+void gather_words(const uint8_t* p, int n, uint64_t* words) {
+  for (int i = 0; i < n; ++i, p += 16)
+    words[i] = uint64_t{cells_of_eight(p)} << 32 | cells_of_eight(p + 8);
 }
 
 #if BRINDLEX_HAVE_AVX2
@@ -85,12 +117,18 @@ void gather_cells_avx2(const uint8_t* p, int n, uint8_t* cells) {
 BRINDLEX_AVX2_END
 #endif
 
-// The cells of a range for getrow, through the 256-bit path where dolife uses it.
-void gather_cells_for_row(const uint8_t* p, int n, uint8_t* cells) {
+// The cells of a range for getrow, through the 256-bit path where dolife uses
+// it. The words are read back from whole stores of the vector path.
+void gather_words_for_row(const uint8_t* p, int n, uint64_t* words) {
 #if BRINDLEX_HAVE_AVX2
-  if (dolife_vectors) return gather_cells_avx2(p, n, cells);
+  if (dolife_vectors) {
+    alignas(16) uint8_t cells[64];
+    gather_cells_avx2(p, 8 * n, cells);
+    for (int i = 0; i < n; ++i) words[i] = get64(cells + 8 * i);
+    return;
+  }
 #endif
-  gather_cells(p, n, cells);
+  gather_words(p, n, words);
 }
 
 }  // namespace
@@ -114,21 +152,23 @@ int getrow(int row, int col, int count, uint8_t* buf, int* first) {
   const uint8_t* line = universe_image() + pc::row_offset(row + 1);
   const int end = col + count;  // one past the range
 
-  // The cells from the image byte of col on, eight to a byte: bit t of the
-  // string is cell base + t. Outside the range they are cleared, and eight
-  // bytes of zeros follow it.
+  // The cells from the image byte of col on, 64 to a word: bit 63 - t of
+  // word t / 64 is cell base + t. Outside the range they are cleared, and
+  // zero words follow it.
   const int base = col & ~3;
-  const int nbits = end - base, nbytes = (nbits + 7) / 8;
-  uint8_t cells[64];
-  gather_cells_for_row(line + (base >> 2), nbytes, cells);
-  cells[0] &= static_cast<uint8_t>(0xFF >> (col & 3));
-  if (nbits & 7) cells[nbytes - 1] &= static_cast<uint8_t>(0xFF << (8 - (nbits & 7)));
-  std::memset(cells + nbytes, 0, 8);
+  const int nbits = end - base, nwords = (nbits + 63) / 64;
+  uint64_t w[8] = {};
+  gather_words_for_row(line + (base >> 2), nwords, w);
+  w[0] &= ~uint64_t{0} >> (col & 3);
+  if (nbits & 63) w[nwords - 1] &= ~(~uint64_t{0} >> (nbits & 63));
 
-  int k = 0;
-  while (k < nbytes && cells[k] == 0) ++k;
-  if (k == nbytes) return 0;
-  const int live = base + 8 * k + std::countl_zero(cells[k]);
+  int i = 0;
+  while (i < nwords && w[i] == 0) ++i;
+  if (i == nwords) return 0;
+  const int live = base + 64 * i + std::countl_zero(w[i]);
+  int j = nwords - 1;
+  while (w[j] == 0) --j;
+  const int last_live = base + 64 * j + 63 - std::countr_zero(w[j]);
   // The span starts at the first live cell when it lies in the range's first
   // image byte, otherwise at the start of the image byte that holds it.
   const int start = live < base + 4 ? live : (live & ~3);
@@ -136,32 +176,74 @@ int getrow(int row, int col, int count, uint8_t* buf, int* first) {
 
   const int span = end - start;
   const int bytes = (span + 7) / 8;
-  const int offset = start - base;
-  const uint8_t* from = cells + (offset >> 3);
-  uint8_t packed[48];
-  for (int b = 0; b < bytes; b += 4)
-    put32(packed + b, static_cast<uint32_t>(get64(from + b) << (offset & 7) >> 32));
-  std::memcpy(buf, packed, bytes);
-  int last = bytes - 1;
-  while (packed[last] == 0) --last;  // the first live cell is in the span
+  const int offset = start - base, q = offset >> 6, r = offset & 63;
+  uint8_t packed[64];
+  for (int k = 0; 8 * k < bytes; ++k) {
+    const uint64_t hi = w[q + k] << r, lo = r ? w[q + k + 1] >> (64 - r) : 0;
+    put64(packed + 8 * k, hi | lo);
+  }
+  copy_small(buf, packed, bytes);
+  const int last = (last_live - start) >> 3;  // the last packed byte with a live cell
   return last == bytes - 1 ? span : 8 * (last + 1);
+}
+
+void putrow(int row, int col, int count, const uint8_t* cells, int skip) {
+  if (count <= 0) return;
+  // The cells needed, with zero bytes either side, so that the 32 cells of
+  // any image word the range touches can be read at one place.
+  uint8_t from[64] = {};
+  const int lead = skip >> 3;
+  copy_small(from + 8, cells + lead, ((skip + count - 1) >> 3) - lead + 1);
+  const int at = 64 + (skip & 7);  // bit of from holding the cell for col
+
+  const int off = pc::row_offset(row + 1);
+  uint8_t* line = universe_image() + off;
+  const int end = col + count;
+  uint64_t changed = 0;
+  for (int c0 = col & ~3; c0 < end; c0 += 32) {
+    const int s = at + c0 - col;
+    const auto v = static_cast<uint32_t>(get64(from + (s >> 3)) << (s & 7) >> 32);
+    uint32_t m = ~0u >> (c0 < col ? col - c0 : 0);
+    if (end - c0 < 32) m &= ~(~0u >> (end - c0));
+    const uint64_t mask = spread_cells(m);
+    uint8_t* p = line + (c0 >> 2);
+    const uint64_t before = get64(p);
+    const uint64_t after = (before & ~mask) | (spread_cells(v) & mask);
+    changed |= before ^ after;
+    put64(p, after);
+  }
+  result[off + kChangeFlag] |= fold_bytes(changed);
 }
 
 void clrrgn(int top, int left, int height, int width) {
   uint8_t* img = universe_image();
   const int right = left + width - 1;
+  // The bytes from kl up to kw hold no cell right of the range.
+  const int kl = left >> 2, kr = right >> 2, kw = (right + 1) >> 2;
   for (int row = top; row < top + height; ++row) {
     const int off = pc::row_offset(row + 1);
-    uint8_t changed = 0;
-    for (int k = left >> 2; k <= right >> 2; ++k) {
+    uint8_t* line = img + off;
+    uint64_t changed = 0;
+    // Eight image bytes at a time while they lie in the range: every cell
+    // and every other pixel of them cleared, but in the first the cells left
+    // of the range; one byte at a time at the ragged right end.
+    int k = kl;
+    for (; k + 8 <= kw; k += 8) {
+      const uint64_t keep = k == kl ? spread_cells(~(~0u >> (left & 3))) : 0;
+      const uint64_t before = get64(line + k);
+      const uint64_t after = before & keep;
+      changed |= before ^ after;
+      put64(line + k, after);
+    }
+    for (; k <= kr; ++k) {
       const int lo = (4 * k > left) ? 4 * k : left;
       const int hi = (4 * k + 3 < right) ? 4 * k + 3 : right;
-      const uint8_t before = img[off + k];
+      const uint8_t before = line[k];
       const uint8_t after = before & ~(cells_between(lo, hi) | 0xAA);
       changed |= before ^ after;
-      img[off + k] = after;
+      line[k] = after;
     }
-    result[off + kChangeFlag] |= changed;
+    result[off + kChangeFlag] |= fold_bytes(changed);
   }
 }
 
