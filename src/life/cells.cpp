@@ -43,15 +43,16 @@ inline void put64(uint8_t* p, uint64_t v) {
   std::memcpy(p, &v, sizeof v);
 }
 
-// Up to 63 bytes, without a call: whole words, then the last word again
-// where it overlaps them.
+// The first n bytes (n < 8) of a word in memory order, stored one by one.
+inline void put_part(uint8_t* p, uint64_t v, int n) {
+  for (int i = 0; i < n; ++i) p[i] = static_cast<uint8_t>(v >> (56 - 8 * i));
+}
+
+// n bytes, a word at a time, without a call.
 inline void copy_small(uint8_t* to, const uint8_t* from, int n) {
-  if (n < 8) {
-    for (int i = 0; i < n; ++i) to[i] = from[i];
-    return;
-  }
-  for (int i = 0; i + 8 <= n; i += 8) std::memcpy(to + i, from + i, 8);
-  std::memcpy(to + n - 8, from + n - 8, 8);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) std::memcpy(to + i, from + i, 8);
+  for (; i < n; ++i) to[i] = from[i];
 }
 
 // The bits of a row's changes gathered into one change flag byte, as the
@@ -177,12 +178,13 @@ int getrow(int row, int col, int count, uint8_t* buf, int* first) {
   const int span = end - start;
   const int bytes = (span + 7) / 8;
   const int offset = start - base, q = offset >> 6, r = offset & 63;
-  uint8_t packed[64];
   for (int k = 0; 8 * k < bytes; ++k) {
     const uint64_t hi = w[q + k] << r, lo = r ? w[q + k + 1] >> (64 - r) : 0;
-    put64(packed + 8 * k, hi | lo);
+    if (8 * k + 8 <= bytes)
+      put64(buf + 8 * k, hi | lo);
+    else
+      put_part(buf + 8 * k, hi | lo, bytes - 8 * k);
   }
-  copy_small(buf, packed, bytes);
   const int last = (last_live - start) >> 3;  // the last packed byte with a live cell
   return last == bytes - 1 ? span : 8 * (last + 1);
 }
