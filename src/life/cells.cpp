@@ -179,7 +179,8 @@ int getrow(int row, int col, int count, uint8_t* buf, int* first) {
   const int bytes = (span + 7) / 8;
   const int offset = start - base, q = offset >> 6, r = offset & 63;
   for (int k = 0; 8 * k < bytes; ++k) {
-    const uint64_t hi = w[q + k] << r, lo = r ? w[q + k + 1] >> (64 - r) : 0;
+    // Two shifts for the low part, so that r = 0 takes nothing without a branch.
+    const uint64_t hi = w[q + k] << r, lo = w[q + k + 1] >> 1 >> (63 - r);
     if (8 * k + 8 <= bytes)
       put64(buf + 8 * k, hi | lo);
     else
