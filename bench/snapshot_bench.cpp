@@ -24,12 +24,12 @@ void take_whole(benchmark::State& state) {
   }
 }
 
-void getrow_whole(benchmark::State& state) {
+void getrow_whole(benchmark::State& state, bool with_vectors) {
   bench::start_up();
   bench::soup35();
   uint8_t buf[40];
   const bool vectors = dolife_vectors;
-  dolife_vectors = state.range(0) != 0 && dolife_vectors_available();
+  dolife_vectors = with_vectors && dolife_vectors_available();
   for (auto _ : state) {
     int n = 0;
     for (int r = 0; r < liferows; ++r) {
@@ -49,13 +49,15 @@ void rest_whole(benchmark::State& state) {
   free_rgn(snap);
 }
 
-BENCHMARK(take_whole)->Name("snapshot/soup35/take")->Unit(benchmark::kMicrosecond);
-BENCHMARK(getrow_whole)
-    ->Arg(0)
-    ->Arg(1)
-    ->Name("snapshot/soup35/getrow")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(rest_whole)->Name("snapshot/soup35/rest")->Unit(benchmark::kMicrosecond);
+const bool registered = [] {
+  benchmark::RegisterBenchmark("snapshot/soup35/take", take_whole)->Unit(benchmark::kMicrosecond);
+  for (bool vectors : {false, true})
+    benchmark::RegisterBenchmark(vectors ? "snapshot/soup35/getrow256" : "snapshot/soup35/getrow64",
+                                 [vectors](benchmark::State& s) { getrow_whole(s, vectors); })
+        ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("snapshot/soup35/rest", rest_whole)->Unit(benchmark::kMicrosecond);
+  return true;
+}();
 
 }  // namespace
 }  // namespace brindlex

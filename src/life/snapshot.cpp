@@ -43,35 +43,14 @@ void set_memory_reserve(MemoryReserve r) { reserve = r; }
 namespace {
 
 // A packed row out of row_buf into its block of exactly n bytes: whole words,
-// then the last few bytes from one more word of row_buf (which has room for it).
+// then the last few bytes out of one more word of row_buf (which has room for
+// it), all without a call.
 void copy_row(uint8_t* to, int n) {
   int i = 0;
   for (; i + 8 <= n; i += 8) std::memcpy(to + i, row_buf + i, 8);
-  if (i == n) return;
-  uint8_t tail[8];
-  std::memcpy(tail, row_buf + i, 8);
-  switch (n - i) {
-    case 7:
-      to[i + 6] = tail[6];
-      [[fallthrough]];
-    case 6:
-      to[i + 5] = tail[5];
-      [[fallthrough]];
-    case 5:
-      to[i + 4] = tail[4];
-      [[fallthrough]];
-    case 4:
-      to[i + 3] = tail[3];
-      [[fallthrough]];
-    case 3:
-      to[i + 2] = tail[2];
-      [[fallthrough]];
-    case 2:
-      to[i + 1] = tail[1];
-      [[fallthrough]];
-    default:
-      to[i] = tail[0];
-  }
+  uint64_t tail = 0;
+  for (int k = 0; k < 8 && i < n; ++k) tail = tail << 8 | row_buf[i + k];
+  for (; i < n; ++i, tail <<= 8) to[i] = static_cast<uint8_t>(tail >> 56);
 }
 
 rgn_row* take(int top, int left, int bottom, int right, bool give_way) {
