@@ -98,36 +98,34 @@ BRINDLEX_AVX2_BEGIN
 
 // Each image byte becomes a nibble through two table lookups (its cells are
 // bits 2 and 0 of each half), and neighbouring nibbles are joined by a
-// multiply-add: 32 image bytes a step.
-void gather_cells_avx2(const uint8_t* p, int n, uint8_t* cells) {
+// multiply-add: 32 image bytes a step, two words of cells, each turned to the
+// processor's byte order so that the first cell is bit 63.
+void gather_words_avx2(const uint8_t* p, int n, uint64_t* words) {
   const __m256i low = _mm256_setr_epi8(0, 1, 0, 1, 2, 3, 2, 3, 0, 1, 0, 1, 2, 3, 2, 3, 0, 1, 0, 1,
                                        2, 3, 2, 3, 0, 1, 0, 1, 2, 3, 2, 3);
   const __m256i high = _mm256_slli_epi16(low, 2);
   const __m256i nibble = _mm256_set1_epi8(0x0F);
   const __m256i join = _mm256_set1_epi16(0x0110);  // the first nibble times 16, the second once
-  for (int k = 0; k < n; k += 16, p += 32) {
+  const __m128i turn = _mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+  for (int i = 0; i < n; i += 2, p += 32) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i lo = _mm256_shuffle_epi8(low, _mm256_and_si256(v, nibble));
     const __m256i hi = _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
     const __m256i pairs = _mm256_maddubs_epi16(_mm256_or_si256(lo, hi), join);
     const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(pairs, pairs), 0x08);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + k), _mm256_castsi256_si128(bytes));
+    __m128i cells = _mm256_castsi256_si128(bytes);
+    if constexpr (std::endian::native == std::endian::little) cells = _mm_shuffle_epi8(cells, turn);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(words + i), cells);
   }
 }
 
 BRINDLEX_AVX2_END
 #endif
 
-// The cells of a range for getrow, through the 256-bit path where dolife uses
-// it. The words are read back from whole stores of the vector path.
+// The cells of a range for getrow, through the 256-bit path where dolife uses it.
 void gather_words_for_row(const uint8_t* p, int n, uint64_t* words) {
 #if BRINDLEX_HAVE_AVX2
-  if (dolife_vectors) {
-    alignas(16) uint8_t cells[64];
-    gather_cells_avx2(p, 8 * n, cells);
-    for (int i = 0; i < n; ++i) words[i] = get64(cells + 8 * i);
-    return;
-  }
+  if (dolife_vectors) return gather_words_avx2(p, n, words);
 #endif
   gather_words(p, n, words);
 }
@@ -154,12 +152,13 @@ int getrow(int row, int col, int count, uint8_t* buf, int* first) {
   const int end = col + count;  // one past the range
 
   // The cells from the image byte of col on, 64 to a word: bit 63 - t of
-  // word t / 64 is cell base + t. Outside the range they are cleared, and
-  // zero words follow it.
+  // word t / 64 is cell base + t. Outside the range they are cleared, and a
+  // zero word follows it, the most the shifts below read past the range.
   const int base = col & ~3;
   const int nbits = end - base, nwords = (nbits + 63) / 64;
-  uint64_t w[8] = {};
-  gather_words_for_row(line + (base >> 2), nwords, w);
+  uint64_t w[8];
+  gather_words_for_row(line + (base >> 2), nwords, w);  // the vector path may write one more
+  w[nwords] = 0;
   w[0] &= ~uint64_t{0} >> (col & 3);
   if (nbits & 63) w[nwords - 1] &= ~(~uint64_t{0} >> (nbits & 63));
 

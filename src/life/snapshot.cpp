@@ -42,17 +42,6 @@ void set_memory_reserve(MemoryReserve r) { reserve = r; }
 
 namespace {
 
-// A packed row out of row_buf into its block of exactly n bytes: whole words,
-// then the last few bytes out of one more word of row_buf (which has room for
-// it), all without a call.
-void copy_row(uint8_t* to, int n) {
-  int i = 0;
-  for (; i + 8 <= n; i += 8) std::memcpy(to + i, row_buf + i, 8);
-  uint64_t tail = 0;
-  for (int k = 0; k < 8 && i < n; ++k) tail = tail << 8 | row_buf[i + k];
-  for (; i < n; ++i, tail <<= 8) to[i] = static_cast<uint8_t>(tail >> 56);
-}
-
 rgn_row* take(int top, int left, int bottom, int right, bool give_way) {
   int records = 0;
   auto release = [&] {
@@ -68,7 +57,7 @@ rgn_row* take(int top, int left, int bottom, int right, bool give_way) {
       release();
       return nullptr;
     }
-    copy_row(cells, bytes);
+    std::memcpy(cells, row_buf, bytes);
     sv_buf[records++] = rgn_row{static_cast<int16_t>(r - top), static_cast<int16_t>(first - left),
                                 static_cast<int16_t>(n), cells};
   }
