@@ -29,7 +29,7 @@ inline uint8_t cells_between(int lo, int hi) {
   return m;
 }
 
-// Eight bytes read, and four written, in memory order: the first byte the
+// Eight bytes read and written in memory order: the first byte the
 // most significant, as the cells run.
 inline uint64_t get64(const uint8_t* p) {
   uint64_t x;
@@ -38,9 +38,30 @@ inline uint64_t get64(const uint8_t* p) {
   return x;
 }
 
-inline void put32(uint8_t* p, uint32_t v) {
-  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
+inline void put64(uint8_t* p, uint64_t v) {
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
   std::memcpy(p, &v, sizeof v);
+}
+
+// The first n bytes (n < 8) of a word in memory order, stored one by one.
+inline void put_part(uint8_t* p, uint64_t v, int n) {
+  for (int i = 0; i < n; ++i) p[i] = static_cast<uint8_t>(v >> (56 - 8 * i));
+}
+
+// n bytes, a word at a time, without a call.
+inline void copy_small(uint8_t* to, const uint8_t* from, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) std::memcpy(to + i, from + i, 8);
+  for (; i < n; ++i) to[i] = from[i];
+}
+
+// The bits of a row's changes gathered into one change flag byte, as the
+// bytes' own changes would be or-ed one by one.
+inline uint8_t fold_bytes(uint64_t x) {
+  x |= x >> 32;
+  x |= x >> 16;
+  x |= x >> 8;
+  return static_cast<uint8_t>(x);
 }
 
 // The 32 cells of eight image bytes (bits 6, 4, 2, 0 of each), the first in
@@ -54,10 +75,22 @@ inline uint32_t cells_of_eight(const uint8_t* p) {
   return static_cast<uint32_t>(x | x >> 16);
 }
 
-// The cells of 2 * n image bytes from p as n bytes of eight cells, writing
-// whole runs of four (the 256-bit version, sixteen) into cells.
-void gather_cells(const uint8_t* p, int n, uint8_t* cells) {
-  for (int k = 0; k < n; k += 4, p += 8) put32(cells + k, cells_of_eight(p));
+// The inverse: 32 cells, the first in bit 31, spread over the even bits of
+// eight image bytes in memory order (the first cell in bit 62).
+inline uint64_t spread_cells(uint32_t cells) {
+  uint64_t x = cells;
+  x = (x | x << 16) & 0x0000FFFF0000FFFFu;
+  x = (x | x << 8) & 0x00FF00FF00FF00FFu;
+  x = (x | x << 4) & 0x0F0F0F0F0F0F0F0Fu;
+  x = (x | x << 2) & 0x3333333333333333u;
+  return (x | x << 1) & 0x5555555555555555u;
+}
+
+// The cells of 16 * n image bytes from p as n words of 64, the first cell in
+// bit 63 of the first.
+void gather_words(const uint8_t* p, int n, uint64_t* words) {
+  for (int i = 0; i < n; ++i, p += 16)
+    words[i] = uint64_t{cells_of_eight(p)} << 32 | cells_of_eight(p + 8);
 }
 
 #if BRINDLEX_HAVE_AVX2
@@ -65,20 +98,24 @@ BRINDLEX_AVX2_BEGIN
 
 // Each image byte becomes a nibble through two table lookups (its cells are
 // bits 2 and 0 of each half), and neighbouring nibbles are joined by a
-// multiply-add: 32 image bytes a step.
-void gather_cells_avx2(const uint8_t* p, int n, uint8_t* cells) {
+// multiply-add: 32 image bytes a step, two words of cells, each turned to the
+// processor's byte order so that the first cell is bit 63.
+void gather_words_avx2(const uint8_t* p, int n, uint64_t* words) {
   const __m256i low = _mm256_setr_epi8(0, 1, 0, 1, 2, 3, 2, 3, 0, 1, 0, 1, 2, 3, 2, 3, 0, 1, 0, 1,
                                        2, 3, 2, 3, 0, 1, 0, 1, 2, 3, 2, 3);
   const __m256i high = _mm256_slli_epi16(low, 2);
   const __m256i nibble = _mm256_set1_epi8(0x0F);
   const __m256i join = _mm256_set1_epi16(0x0110);  // the first nibble times 16, the second once
-  for (int k = 0; k < n; k += 16, p += 32) {
+  const __m128i turn = _mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+  for (int i = 0; i < n; i += 2, p += 32) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i lo = _mm256_shuffle_epi8(low, _mm256_and_si256(v, nibble));
     const __m256i hi = _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
     const __m256i pairs = _mm256_maddubs_epi16(_mm256_or_si256(lo, hi), join);
     const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(pairs, pairs), 0x08);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + k), _mm256_castsi256_si128(bytes));
+    __m128i cells = _mm256_castsi256_si128(bytes);
+    if constexpr (std::endian::native == std::endian::little) cells = _mm_shuffle_epi8(cells, turn);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(words + i), cells);
   }
 }
 
@@ -86,11 +123,11 @@ BRINDLEX_AVX2_END
 #endif
 
 // The cells of a range for getrow, through the 256-bit path where dolife uses it.
-void gather_cells_for_row(const uint8_t* p, int n, uint8_t* cells) {
+void gather_words_for_row(const uint8_t* p, int n, uint64_t* words) {
 #if BRINDLEX_HAVE_AVX2
-  if (dolife_vectors) return gather_cells_avx2(p, n, cells);
+  if (dolife_vectors) return gather_words_avx2(p, n, words);
 #endif
-  gather_cells(p, n, cells);
+  gather_words(p, n, words);
 }
 
 }  // namespace
@@ -114,21 +151,24 @@ int getrow(int row, int col, int count, uint8_t* buf, int* first) {
   const uint8_t* line = universe_image() + pc::row_offset(row + 1);
   const int end = col + count;  // one past the range
 
-  // The cells from the image byte of col on, eight to a byte: bit t of the
-  // string is cell base + t. Outside the range they are cleared, and eight
-  // bytes of zeros follow it.
+  // The cells from the image byte of col on, 64 to a word: bit 63 - t of
+  // word t / 64 is cell base + t. Outside the range they are cleared, and a
+  // zero word follows it, the most the shifts below read past the range.
   const int base = col & ~3;
-  const int nbits = end - base, nbytes = (nbits + 7) / 8;
-  uint8_t cells[64];
-  gather_cells_for_row(line + (base >> 2), nbytes, cells);
-  cells[0] &= static_cast<uint8_t>(0xFF >> (col & 3));
-  if (nbits & 7) cells[nbytes - 1] &= static_cast<uint8_t>(0xFF << (8 - (nbits & 7)));
-  std::memset(cells + nbytes, 0, 8);
+  const int nbits = end - base, nwords = (nbits + 63) / 64;
+  uint64_t w[8];
+  gather_words_for_row(line + (base >> 2), nwords, w);  // the vector path may write one more
+  w[nwords] = 0;
+  w[0] &= ~uint64_t{0} >> (col & 3);
+  if (nbits & 63) w[nwords - 1] &= ~(~uint64_t{0} >> (nbits & 63));
 
-  int k = 0;
-  while (k < nbytes && cells[k] == 0) ++k;
-  if (k == nbytes) return 0;
-  const int live = base + 8 * k + std::countl_zero(cells[k]);
+  int i = 0;
+  while (i < nwords && w[i] == 0) ++i;
+  if (i == nwords) return 0;
+  const int live = base + 64 * i + std::countl_zero(w[i]);
+  int j = nwords - 1;
+  while (w[j] == 0) --j;
+  const int last_live = base + 64 * j + 63 - std::countr_zero(w[j]);
   // The span starts at the first live cell when it lies in the range's first
   // image byte, otherwise at the start of the image byte that holds it.
   const int start = live < base + 4 ? live : (live & ~3);
@@ -136,32 +176,76 @@ int getrow(int row, int col, int count, uint8_t* buf, int* first) {
 
   const int span = end - start;
   const int bytes = (span + 7) / 8;
-  const int offset = start - base;
-  const uint8_t* from = cells + (offset >> 3);
-  uint8_t packed[48];
-  for (int b = 0; b < bytes; b += 4)
-    put32(packed + b, static_cast<uint32_t>(get64(from + b) << (offset & 7) >> 32));
-  std::memcpy(buf, packed, bytes);
-  int last = bytes - 1;
-  while (packed[last] == 0) --last;  // the first live cell is in the span
+  const int offset = start - base, q = offset >> 6, r = offset & 63;
+  for (int k = 0; 8 * k < bytes; ++k) {
+    // Two shifts for the low part, so that r = 0 takes nothing without a branch.
+    const uint64_t hi = w[q + k] << r, lo = w[q + k + 1] >> 1 >> (63 - r);
+    if (8 * k + 8 <= bytes)
+      put64(buf + 8 * k, hi | lo);
+    else
+      put_part(buf + 8 * k, hi | lo, bytes - 8 * k);
+  }
+  const int last = (last_live - start) >> 3;  // the last packed byte with a live cell
   return last == bytes - 1 ? span : 8 * (last + 1);
+}
+
+void putrow(int row, int col, int count, const uint8_t* cells, int skip) {
+  if (count <= 0) return;
+  // The cells needed, with zero bytes either side, so that the 32 cells of
+  // any image word the range touches can be read at one place.
+  uint8_t from[64] = {};
+  const int lead = skip >> 3;
+  copy_small(from + 8, cells + lead, ((skip + count - 1) >> 3) - lead + 1);
+  const int at = 64 + (skip & 7);  // bit of from holding the cell for col
+
+  const int off = pc::row_offset(row + 1);
+  uint8_t* line = universe_image() + off;
+  const int end = col + count;
+  uint64_t changed = 0;
+  for (int c0 = col & ~3; c0 < end; c0 += 32) {
+    const int s = at + c0 - col;
+    const auto v = static_cast<uint32_t>(get64(from + (s >> 3)) << (s & 7) >> 32);
+    uint32_t m = ~0u >> (c0 < col ? col - c0 : 0);
+    if (end - c0 < 32) m &= ~(~0u >> (end - c0));
+    const uint64_t mask = spread_cells(m);
+    uint8_t* p = line + (c0 >> 2);
+    const uint64_t before = get64(p);
+    const uint64_t after = (before & ~mask) | (spread_cells(v) & mask);
+    changed |= before ^ after;
+    put64(p, after);
+  }
+  result[off + kChangeFlag] |= fold_bytes(changed);
 }
 
 void clrrgn(int top, int left, int height, int width) {
   uint8_t* img = universe_image();
   const int right = left + width - 1;
+  // The bytes from kl up to kw hold no cell right of the range.
+  const int kl = left >> 2, kr = right >> 2, kw = (right + 1) >> 2;
   for (int row = top; row < top + height; ++row) {
     const int off = pc::row_offset(row + 1);
-    uint8_t changed = 0;
-    for (int k = left >> 2; k <= right >> 2; ++k) {
+    uint8_t* line = img + off;
+    uint64_t changed = 0;
+    // Eight image bytes at a time while they lie in the range: every cell
+    // and every other pixel of them cleared, but in the first the cells left
+    // of the range; one byte at a time at the ragged right end.
+    int k = kl;
+    for (; k + 8 <= kw; k += 8) {
+      const uint64_t keep = k == kl ? spread_cells(~(~0u >> (left & 3))) : 0;
+      const uint64_t before = get64(line + k);
+      const uint64_t after = before & keep;
+      changed |= before ^ after;
+      put64(line + k, after);
+    }
+    for (; k <= kr; ++k) {
       const int lo = (4 * k > left) ? 4 * k : left;
       const int hi = (4 * k + 3 < right) ? 4 * k + 3 : right;
-      const uint8_t before = img[off + k];
+      const uint8_t before = line[k];
       const uint8_t after = before & ~(cells_between(lo, hi) | 0xAA);
       changed |= before ^ after;
-      img[off + k] = after;
+      line[k] = after;
     }
-    result[off + kChangeFlag] |= changed;
+    result[off + kChangeFlag] |= fold_bytes(changed);
   }
 }
 

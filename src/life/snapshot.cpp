@@ -81,10 +81,29 @@ rgn_row* t_save_rgn(int top, int left, int bottom, int right) {
   return take(top, left, bottom, right, true);
 }
 
-int rest_rgn(rgn_row* snap, int top, int left) { return rot_rest_rgn(snap, top, left, 0, 0, 0); }
+namespace {
+
+// A record put back unturned: its span clipped to the universe, a word at a time.
+void put_record(const rgn_row& rec, int top, int left) {
+  const int row = top + rec.r_off;
+  if (row < 0 || row >= liferows) return;
+  const int col = left + rec.c_off;
+  const int lo = col < 0 ? -col : 0;
+  const int hi = col + rec.ncells > lifecols ? lifecols - col : rec.ncells;
+  if (lo < hi) putrow(row, col + lo, hi - lo, rec.cells, lo);
+}
+
+}  // namespace
+
+int rest_rgn(rgn_row* snap, int top, int left) {
+  if (snap == nullptr) return -1;
+  for (const rgn_row* rec = snap; rec->ncells != 0; ++rec) put_record(*rec, top, left);
+  return 0;
+}
 
 int rot_rest_rgn(rgn_row* snap, int top, int left, int bottom, int right, int turn) {
   if (snap == nullptr) return -1;
+  if ((turn & 3) == 0) return rest_rgn(snap, top, left);
   const int h = bottom - top, w = right - left;
   for (const rgn_row* rec = snap; rec->ncells != 0; ++rec) {
     const int r = rec->r_off;
@@ -93,9 +112,6 @@ int rot_rest_rgn(rgn_row* snap, int top, int left, int bottom, int right, int tu
       const int state = rec->cells[k >> 3] >> (7 - (k & 7)) & 1;
       int dr, dc;
       switch (turn & 3) {
-        case 0:
-          dr = top + r, dc = left + c;
-          break;
         case 1:
           dr = top + c, dc = left + h - r;
           break;
