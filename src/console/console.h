@@ -46,7 +46,8 @@ void m_pos(int* row, int* col);
 int m_btn_rdy();
 int m_get_btn(int* row, int* col);
 
-// The idle point of every loop that waits for the user.
-void wait_idle();
+// The idle point of every loop that waits for the user; returns how many
+// passes of about a millisecond the wait stood for (pc::idle).
+int wait_idle();
 
 }  // namespace brindlex

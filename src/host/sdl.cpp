@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The SDL2 window: display memory shown with every pixel row doubled and
-// scaled by a whole factor inside a black border, the pointer as an overlay,
-// real keys turned into firmware codes through the key map, mouse motion and
-// buttons in the driver's pixels, and the beep as a short tone.
+// The SDL2 window: display memory uploaded into one 640 x 200 texture that the
+// renderer scales by a whole factor (every pixel row doubled) inside a black
+// border, the pointer drawn into it, real keys turned into firmware codes
+// through the key map, mouse motion and buttons in the driver's pixels, and
+// the beep as a short tone.
 #include "host/sdl.h"
 
 #include <SDL.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <array>
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -26,10 +27,6 @@
 #include "pc/clock.h"
 #include "pc/keys.h"
 #include "pc/mouse.h"
-
-// Last, for the X display's connection: X's headers define None.
-#include <SDL_syswm.h>
-#undef None
 
 namespace host {
 namespace {
@@ -105,15 +102,40 @@ constexpr const char* kTitle = "Brindlex";
 // How long the title tells why F12 wrote no picture.
 constexpr uint64_t kNoticeUs = 4000000;
 // Pumping events costs more than the rest of a waiting pass, so poll() pumps
-// when the display connection has something to read, else at these intervals.
-constexpr uint64_t kPumpInterval = 1000, kQuietPumpInterval = 10000;  // us
+// when a wait has seen an event arrive, else at this interval.
+constexpr uint64_t kPumpInterval = 10000;  // us
+// The longest idle wait while the picture has nothing new to show; input ends
+// it at once. The blink counts its passes by the time waited, so this only
+// bounds how late a blink can come.
+constexpr uint64_t kIdleWaitUs = 8000;
+
+// BRINDLEX_FRAME_STATS=FILE: how long the presents that drew something took,
+// written to FILE at exit as the median and the 95th percentile.
+struct FrameStats {
+  std::string path;
+  std::vector<double> ms;
+};
+FrameStats* g_frame_stats = nullptr;
+
+void write_frame_stats() {
+  FrameStats& s = *g_frame_stats;
+  FILE* f = std::fopen(s.path.c_str(), "w");
+  if (!f) return;
+  std::sort(s.ms.begin(), s.ms.end());
+  auto at = [&](double q) {
+    return s.ms.empty() ? 0.0 : s.ms[size_t(q * double(s.ms.size() - 1))];
+  };
+  std::fprintf(f, "frames %zu median %.4f ms p95 %.4f ms\n", s.ms.size(), at(0.5), at(0.95));
+  std::fclose(f);
+}
 
 class Window : public Host {
  public:
   bool open(int scale, std::string& error) {
-    // A two-colour picture needs no graphics processor: the window's own
-    // surface, updated only where rows changed, costs least while waiting.
+    // The window surface, when the renderer draws in software, is the
+    // display's own and not a texture of a second renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest pixel: sharp cells
     // Interrupt and terminate signals keep ending the process, as for any program.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -131,16 +153,16 @@ class Window : public Host {
       return false;
     }
     SDL_SetWindowMinimumSize(window_, kScreenWidth, 2 * kScreenHeight);
-    if (!SDL_GetWindowSurface(window_)) {
+    if (!open_renderer()) {
       error = std::string("cannot draw in the window: ") + SDL_GetError();
       return false;
     }
     if (pc::mouse::vector_offset() || pc::mouse::vector_segment()) SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11)
-      display_fd_ = ConnectionNumber(info.info.x11.display);
+    if (const char* path = std::getenv("BRINDLEX_FRAME_STATS"); path && *path) {
+      g_frame_stats = new FrameStats{path, {}};
+      std::atexit(write_frame_stats);
+    }
     start_ = std::chrono::steady_clock::now();
     dirty_ = true;
     present();
@@ -148,11 +170,17 @@ class Window : public Host {
   }
 
   void present() override {
+    const auto begin = std::chrono::steady_clock::now();
     Rows again{};
     if (!take_changes(again)) return;
     shown_ = frame_;
     if (shown_visible_) overlay_pointer(shown_, shown_x_, shown_y_, shown_shape_.data());
+    upload(again);
     show(again);
+    if (g_frame_stats)
+      g_frame_stats->ms.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+              .count());
   }
 
   void poll() override {
@@ -161,8 +189,7 @@ class Window : public Host {
       notice_until_ = 0;
       SDL_SetWindowTitle(window_, kTitle);
     }
-    const uint64_t interval = display_fd_ >= 0 ? kQuietPumpInterval : kPumpInterval;
-    if (!input_seen_ && now - last_pump_ < interval && pumped_once_) return;
+    if (!input_seen_ && now - last_pump_ < kPumpInterval && pumped_once_) return;
     pumped_once_ = true;
     input_seen_ = false;
     last_pump_ = now;
@@ -176,12 +203,17 @@ class Window : public Host {
                         .count());
   }
 
-  void idle() override { wait_input(1); }
-
-  void wait_frame() override {
-    const uint64_t frame = now_us() * pc::kFramesPerSecond / 1000000;
-    sleep_to(((frame + 1) * 1000000 + pc::kFramesPerSecond - 1) / pc::kFramesPerSecond);
+  // Waits for input, but no later than the next frame boundary when the
+  // picture has something new to show, nor than the end of the title's notice.
+  void idle() override {
+    const uint64_t now = now_us();
+    uint64_t until = now + kIdleWaitUs;
+    if (picture_pending()) until = std::min(until, next_frame_us(now));
+    if (notice_until_) until = std::min(until, std::max(notice_until_, now));
+    wait_input(int((until - now + 999) / 1000));
   }
+
+  void wait_frame() override { sleep_to(next_frame_us(now_us())); }
 
   // Returns early when input arrives, having moved it in, so a key stops Go at once.
   void wait_until(uint64_t us) override {
@@ -297,63 +329,117 @@ class Window : public Host {
     return true;
   }
 
-  // Puts the picture presented last on the window: the pixel rows marked, or
-  // all of it (with the border) after a resize or an expose, or when the last
-  // picture could not be put there.
+  // Whether display memory or the pointer differs from the picture shown.
+  bool picture_pending() {
+    if (dirty_ || shown_mode_ != pc::video_mode()) return true;
+    const bool visible = pc::mouse::visible();
+    if (visible != shown_visible_) return true;
+    if (visible && (shown_x_ != pc::mouse::x() || shown_y_ != pc::mouse::y() ||
+                    std::memcmp(shown_shape_.data(), pc::mouse::shape(), 64) != 0))
+      return true;
+    return std::memcmp(shown_vram_.data(), pc::vram(), pc::kVramSize) != 0;
+  }
+
+  static uint64_t next_frame_us(uint64_t now) {
+    const uint64_t frame = now * pc::kFramesPerSecond / 1000000;
+    return ((frame + 1) * 1000000 + pc::kFramesPerSecond - 1) / pc::kFramesPerSecond;
+  }
+
+  // The renderer SDL picks, else its software one; the picture's texture in
+  // the pixel format the renderer draws in best, so that scaling it is a
+  // plain copy of pixels.
+  bool open_renderer() {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return false;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    uint32_t format =
+        software_ ? SDL_GetWindowPixelFormat(window_) : uint32_t(SDL_PIXELFORMAT_ARGB8888);
+    texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                 kScreenHeight);
+    if (!texture_) {
+      format = SDL_PIXELFORMAT_ARGB8888;
+      texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                   kScreenHeight);
+    }
+    if (!texture_) return false;
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    SDL_PixelFormat* f = SDL_AllocFormat(format);
+    if (!f || f->BytesPerPixel != 4) {
+      SDL_FreeFormat(f);
+      SDL_SetError("no 32-bit pixel format for the picture");
+      return false;
+    }
+    lit_ = SDL_MapRGB(f, 255, 255, 255);
+    dark_ = SDL_MapRGB(f, 0, 0, 0);
+    SDL_FreeFormat(f);
+    return true;
+  }
+
+  // Calls fn(first, count) for each run of marked pixel rows.
+  template <typename Fn>
+  static void for_each_band(const Rows& rows, Fn fn) {
+    for (int y = 0; y < kScreenHeight;) {
+      if (!rows[y]) {
+        ++y;
+        continue;
+      }
+      int end = y + 1;
+      while (end < kScreenHeight && rows[end]) ++end;
+      fn(y, end - y);
+      y = end;
+    }
+  }
+
+  // Puts the marked pixel rows of the picture presented last into the texture.
+  void upload(const Rows& rows) {
+    for_each_band(rows, [&](int first, int count) {
+      SDL_Rect band{0, first, kScreenWidth, count};
+      void* pixels = nullptr;
+      int pitch = 0;
+      if (SDL_LockTexture(texture_, &band, &pixels, &pitch) != 0) return;
+      for (int y = 0; y < count; ++y) {
+        const uint8_t* row = &shown_[(first + y) * kScreenWidth];
+        auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+        for (int x = 0; x < kScreenWidth; ++x) line[x] = row[x] ? lit_ : dark_;
+      }
+      SDL_UnlockTexture(texture_);
+    });
+  }
+
+  // Puts the texture on the window: in software, which keeps what it drew,
+  // only the marked rows; else, or after a resize or an expose, the whole
+  // picture in its black border.
   void show(const Rows& rows) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    const Placement r = surface ? place_picture(surface->w, surface->h) : Placement{};
-    if (!surface || r.x < 0 || r.y < 0) {
-      // No surface, or a window too small for the picture: nothing is shown.
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 0;
+    const Placement r = place_picture(w, h);
+    const bool all = redraw_all_ || !software_;
+    redraw_all_ = false;
+    if (r.x < 0 || r.y < 0) {
+      // A window too small for the picture shows nothing.
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+      SDL_RenderPresent(renderer_);
       redraw_all_ = true;
       return;
     }
-    const bool all = redraw_all_;
-    redraw_all_ = false;
     const int k = r.w / kScreenWidth;
-    const uint32_t lit = SDL_MapRGB(surface->format, 255, 255, 255);
-    const uint32_t dark = SDL_MapRGB(surface->format, 0, 0, 0);
-    const bool direct = surface->format->BytesPerPixel == 4;
-    if (all) SDL_FillRect(surface, nullptr, dark);
-    std::vector<SDL_Rect> bands;
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    for (int y = 0; y < kScreenHeight; ++y) {
-      if (!all && !rows[y]) continue;
-      const uint8_t* row = &shown_[y * kScreenWidth];
-      const int top = r.y + 2 * k * y;
-      if (direct) {
-        auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                                 top * surface->pitch) +
-                     r.x;
-        for (int x = 0; x < kScreenWidth; ++x)
-          for (int i = 0; i < k; ++i) line[x * k + i] = row[x] ? lit : dark;
-        for (int i = 1; i < 2 * k; ++i)
-          std::memcpy(static_cast<uint8_t*>(surface->pixels) + (top + i) * surface->pitch + r.x * 4,
-                      line, size_t(r.w) * 4);
-      }
-      if (!bands.empty() && bands.back().y + bands.back().h == top) {
-        bands.back().h += 2 * k;
-      } else {
-        bands.push_back(SDL_Rect{r.x, top, r.w, 2 * k});
-      }
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (!direct) {
-      // An unusual pixel format: paint the changed rows pixel block by block.
-      for (const SDL_Rect& band : bands) {
-        const int y = (band.y - r.y) / (2 * k);
-        for (int row = y; row < y + band.h / (2 * k); ++row)
-          for (int x = 0; x < kScreenWidth; ++x) {
-            SDL_Rect px{r.x + x * k, r.y + 2 * k * row, k, 2 * k};
-            SDL_FillRect(surface, &px, shown_[row * kScreenWidth + x] ? lit : dark);
-          }
-      }
-    }
     if (all) {
-      SDL_UpdateWindowSurface(window_);
-    } else if (!bands.empty()) {
-      SDL_UpdateWindowSurfaceRects(window_, bands.data(), int(bands.size()));
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+      const SDL_Rect to{r.x, r.y, r.w, r.h};
+      SDL_RenderCopy(renderer_, texture_, nullptr, &to);
+    } else {
+      for_each_band(rows, [&](int first, int count) {
+        const SDL_Rect from{0, first, kScreenWidth, count};
+        const SDL_Rect to{r.x, r.y + 2 * k * first, r.w, 2 * k * count};
+        SDL_RenderCopy(renderer_, texture_, &from, &to);
+      });
     }
+    SDL_RenderPresent(renderer_);
   }
 
   // The whole window again, from the picture presented last.
@@ -452,12 +538,13 @@ class Window : public Host {
     text_wanted_ = false;
   }
 
-  // Waits up to ms for input; true when some has arrived. On X the wait is on
-  // the display connection itself, which costs far less than SDL's own wait.
+  // Waits up to ms for an event and handles it; true when one arrived, and
+  // the next poll() then moves in whatever came with it.
   bool wait_input(int ms) {
-    if (display_fd_ < 0) return input_seen_ = SDL_WaitEventTimeout(nullptr, ms) == 1;
-    pollfd p{display_fd_, POLLIN, 0};
-    return input_seen_ = ::poll(&p, 1, ms) > 0;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, ms) != 1) return false;
+    handle(e);
+    return input_seen_ = true;
   }
 
   void sleep_to(uint64_t us) {
@@ -465,10 +552,13 @@ class Window : public Host {
   }
 
   SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  bool software_ = false;        // the renderer keeps what it drew between presents
+  uint32_t lit_ = 0, dark_ = 0;  // the texture's white and black
   SDL_AudioDeviceID audio_ = 0;
   bool audio_tried_ = false, fullscreen_ = false, dirty_ = true, pumped_once_ = false;
   bool input_seen_ = false;
-  int display_fd_ = -1;
   std::chrono::steady_clock::time_point start_;
   uint64_t last_pump_ = 0;
   uint64_t notice_until_ = 0;  // when the title goes back to kTitle; 0 when it shows it
