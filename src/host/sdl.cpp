@@ -235,7 +235,19 @@ class Window : public Host {
   }
 
  private:
-  using Rows = std::array<bool, kScreenHeight>;  // pixel rows to draw again
+  // The pixels of one row to draw again, x from x0 up to x1; none when empty.
+  struct Span {
+    int16_t x0 = kScreenWidth, x1 = 0;
+    explicit operator bool() const { return x0 < x1; }
+    void add(int from, int to) {
+      from = std::max(from, 0);
+      to = std::min(to, kScreenWidth);
+      if (from >= to) return;
+      x0 = int16_t(std::min<int>(x0, from));
+      x1 = int16_t(std::max<int>(x1, to));
+    }
+  };
+  using Rows = std::array<Span, kScreenHeight>;  // by pixel row
 
   bool open_audio() {
     if (!audio_tried_) {
@@ -282,8 +294,9 @@ class Window : public Host {
     notice_until_ = now_us() + kNoticeUs;
   }
 
-  // The one change detection of a frame: marks the pixel rows whose picture
-  // differs from the one presented last, and brings frame_ and what is kept
+  // The one change detection of a frame: marks the pixels of each row whose
+  // picture differs from the one presented last (from the first to the last
+  // byte of display memory that changed), and brings frame_ and what is kept
   // of display memory, the mode and the pointer up to date; false when
   // nothing changed. Display memory is compared with the copy kept row by
   // row in the graphics modes and as a whole in the text modes, where any
@@ -296,14 +309,19 @@ class Window : public Host {
     if (dirty_ || shown_mode_ != pc::video_mode() ||
         (!pc::graphics_mode() && std::memcmp(shown_vram_.data(), vram, pc::kVramSize) != 0)) {
       render(frame_);
-      again.fill(true);
+      for (Span& row : again) row.add(0, kScreenWidth);
       any = true;
     } else if (pc::graphics_mode()) {
       for (int y = 0; y < kScreenHeight; ++y) {
         const int at = pc::row_offset(y);
-        if (std::memcmp(shown_vram_.data() + at, vram + at, kScreenWidth / 8) == 0) continue;
+        const uint8_t *was = shown_vram_.data() + at, *is = vram + at;
+        if (std::memcmp(was, is, kScreenWidth / 8) == 0) continue;
+        int first = 0, last = kScreenWidth / 8 - 1;
+        while (was[first] == is[first]) ++first;
+        while (was[last] == is[last]) --last;
         render_row(y, &frame_[y * kScreenWidth]);
-        again[y] = any = true;
+        again[y].add(8 * first, 8 * (last + 1));
+        any = true;
       }
     }
     const bool visible = pc::mouse::visible();
@@ -313,8 +331,9 @@ class Window : public Host {
         (visible &&
          (shown_x_ != mx || shown_y_ != my || std::memcmp(shown_shape_.data(), shape, 64) != 0))) {
       for (int y = 0; y < 16; ++y) {
-        if (shown_visible_ && shown_y_ + y < kScreenHeight) again[shown_y_ + y] = true;
-        if (visible && my + y < kScreenHeight) again[my + y] = true;
+        if (shown_visible_ && shown_y_ + y >= 0 && shown_y_ + y < kScreenHeight)
+          again[shown_y_ + y].add(shown_x_, shown_x_ + 16);
+        if (visible && my + y >= 0 && my + y < kScreenHeight) again[my + y].add(mx, mx + 16);
       }
       any = true;
     }
@@ -378,7 +397,8 @@ class Window : public Host {
     return true;
   }
 
-  // Calls fn(first, count) for each run of marked pixel rows.
+  // Calls fn(band) for each run of marked pixel rows, the band as wide as
+  // the union of their spans.
   template <typename Fn>
   static void for_each_band(const Rows& rows, Fn fn) {
     for (int y = 0; y < kScreenHeight;) {
@@ -386,31 +406,31 @@ class Window : public Host {
         ++y;
         continue;
       }
+      Span wide = rows[y];
       int end = y + 1;
-      while (end < kScreenHeight && rows[end]) ++end;
-      fn(y, end - y);
+      for (; end < kScreenHeight && rows[end]; ++end) wide.add(rows[end].x0, rows[end].x1);
+      fn(SDL_Rect{wide.x0, y, wide.x1 - wide.x0, end - y});
       y = end;
     }
   }
 
-  // Puts the marked pixel rows of the picture presented last into the texture.
+  // Puts the marked pixels of the picture presented last into the texture.
   void upload(const Rows& rows) {
-    for_each_band(rows, [&](int first, int count) {
-      SDL_Rect band{0, first, kScreenWidth, count};
+    for_each_band(rows, [&](const SDL_Rect& band) {
       void* pixels = nullptr;
       int pitch = 0;
       if (SDL_LockTexture(texture_, &band, &pixels, &pitch) != 0) return;
-      for (int y = 0; y < count; ++y) {
-        const uint8_t* row = &shown_[(first + y) * kScreenWidth];
+      for (int y = 0; y < band.h; ++y) {
+        const uint8_t* row = &shown_[(band.y + y) * kScreenWidth + band.x];
         auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-        for (int x = 0; x < kScreenWidth; ++x) line[x] = row[x] ? lit_ : dark_;
+        for (int x = 0; x < band.w; ++x) line[x] = row[x] ? lit_ : dark_;
       }
       SDL_UnlockTexture(texture_);
     });
   }
 
   // Puts the texture on the window: in software, which keeps what it drew,
-  // only the marked rows; else, or after a resize or an expose, the whole
+  // only the marked pixels; else, or after a resize or an expose, the whole
   // picture in its black border.
   void show(const Rows& rows) {
     int w = 0, h = 0;
@@ -433,9 +453,8 @@ class Window : public Host {
       const SDL_Rect to{r.x, r.y, r.w, r.h};
       SDL_RenderCopy(renderer_, texture_, nullptr, &to);
     } else {
-      for_each_band(rows, [&](int first, int count) {
-        const SDL_Rect from{0, first, kScreenWidth, count};
-        const SDL_Rect to{r.x, r.y + 2 * k * first, r.w, 2 * k * count};
+      for_each_band(rows, [&](const SDL_Rect& from) {
+        const SDL_Rect to{r.x + k * from.x, r.y + 2 * k * from.y, k * from.w, 2 * k * from.h};
         SDL_RenderCopy(renderer_, texture_, &from, &to);
       });
     }
