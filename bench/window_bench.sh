@@ -26,7 +26,7 @@ xpid=$!
 for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
 [ -s "$dir/display" ] || { echo "window: SKIP, Xvfb did not start"; exit 0; }
 export DISPLAY=:$(head -1 "$dir/display")
-export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-software}
+export SDL_AUDIODRIVER=dummy  # the renderer is what SDL picks, as for a person
 
 # A 35 % soup of 198 x 198 cells, loaded at start from brindlex.sav.
 python3 - "$dir/brindlex.sav" <<'PY'
@@ -37,8 +37,9 @@ rows += ["".join("*" if random.random() < 0.35 else " " for _ in range(198)) for
 open(sys.argv[1], "w", newline="").write("\r\n".join(rows) + "\r\n")
 PY
 
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-hz=$(getconf CLK_TCK)
+# Processor time in nanoseconds, of all the process's threads: the scheduler's
+# own account, finer than the clock ticks of /proc/PID/stat.
+ticks() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { printf "%.0f\n", t }'; }
 
 # measure BIN PHASE: prints "program% xserver%" for SECONDS of the phase
 # (idle: at the command level; go: Go running), FRAME_STATS in $dir/frames.
@@ -69,8 +70,8 @@ measure() {
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   pid=
-  awk -v t=$((t1 - t0)) -v x=$((x1 - x0)) -v hz="$hz" -v ns=$((s1 - s0)) \
-    'BEGIN { s = ns / 1e9; printf "%.2f %.2f\n", 100 * t / hz / s, 100 * x / hz / s }'
+  awk -v t=$((t1 - t0)) -v x=$((x1 - x0)) -v ns=$((s1 - s0)) \
+    'BEGIN { printf "%.2f %.2f\n", 100 * t / ns, 100 * x / ns }'
 }
 
 # frame_ms: the median present() of the last run that wrote frame statistics.
@@ -85,9 +86,9 @@ idle_old=- go_old=- xgo_old=-
 rm -f "$dir/frames"
 read -r go_new xgo_new < <(measure "$new" go)
 frame_new=$(frame_ms)
-p95_new=$([ -s "$dir/frames" ] && awk '{ print $7 }' "$dir/frames" || echo -)
+p95_new=$([ -s "$dir/frames" ] && awk '{ print $7 " ms, " $2 " frames" }' "$dir/frames" || echo -)
 [ -n "$old" ] && read -r go_old xgo_old < <(measure "$old" go)
 
 echo "window idle  $idle_new % of a core  goal 0.50 %  $(verdict "$idle_new" 0.50)  (old $idle_old %)"
 echo "window go  $go_new % of a core  goal 2.50 %  $(verdict "$go_new" 2.50)  (old $go_old %; X server $xgo_new %, old $xgo_old %)"
-echo "window frame  $frame_new ms  goal 0.60 ms  $(verdict "$frame_new" 0.60)  (95th percentile $p95_new ms)"
+echo "window frame  $frame_new ms  goal 0.60 ms  $(verdict "$frame_new" 0.60)  (95th percentile $p95_new)"

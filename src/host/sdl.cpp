@@ -106,8 +106,8 @@ constexpr uint64_t kNoticeUs = 4000000;
 constexpr uint64_t kPumpInterval = 10000;  // us
 // The longest idle wait while the picture has nothing new to show; input ends
 // it at once. The blink counts its passes by the time waited, so this only
-// bounds how late a blink can come.
-constexpr uint64_t kIdleWaitUs = 8000;
+// bounds how late a blink can come: a frame, as its own wait for the retrace.
+constexpr uint64_t kIdleWaitUs = 16000;
 
 // BRINDLEX_FRAME_STATS=FILE: how long the presents that drew something took,
 // written to FILE at exit as the median and the 95th percentile.
@@ -364,37 +364,54 @@ class Window : public Host {
     return ((frame + 1) * 1000000 + pc::kFramesPerSecond - 1) / pc::kFramesPerSecond;
   }
 
-  // The renderer SDL picks, else its software one; the picture's texture in
-  // the pixel format the renderer draws in best, so that scaling it is a
-  // plain copy of pixels.
+  // The renderer SDL picks, unless that is OpenGL drawn by the processor
+  // (as under Xvfb), which costs several times what SDL's software renderer
+  // does; else the software one. In software the picture's texture is in the
+  // window's own pixel format, which the renderer scales without converting.
   bool open_renderer() {
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ && gl_in_software()) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return false;
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    uint32_t format =
-        software_ ? SDL_GetWindowPixelFormat(window_) : uint32_t(SDL_PIXELFORMAT_ARGB8888);
-    texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
-                                 kScreenHeight);
-    if (!texture_) {
-      format = SDL_PIXELFORMAT_ARGB8888;
+    const uint32_t own = software_ ? SDL_GetWindowPixelFormat(window_) : 0;
+    for (const uint32_t format : {own, uint32_t(SDL_PIXELFORMAT_RGB332)}) {
+      if (!format || SDL_ISPIXELFORMAT_INDEXED(format) ||
+          (SDL_BYTESPERPIXEL(format) != 1 && SDL_BYTESPERPIXEL(format) != 4))
+        continue;
       texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
                                    kScreenHeight);
-    }
-    if (!texture_) return false;
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    SDL_PixelFormat* f = SDL_AllocFormat(format);
-    if (!f || f->BytesPerPixel != 4) {
+      if (!texture_) continue;
+      SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+      SDL_PixelFormat* f = SDL_AllocFormat(format);
+      if (!f) return false;
+      bytes_per_pixel_ = f->BytesPerPixel;
+      lit_ = SDL_MapRGB(f, 255, 255, 255);
+      dark_ = SDL_MapRGB(f, 0, 0, 0);
       SDL_FreeFormat(f);
-      SDL_SetError("no 32-bit pixel format for the picture");
-      return false;
+      return true;
     }
-    lit_ = SDL_MapRGB(f, 255, 255, 255);
-    dark_ = SDL_MapRGB(f, 0, 0, 0);
-    SDL_FreeFormat(f);
-    return true;
+    return false;
+  }
+
+  // Whether the renderer is OpenGL on Mesa's processor-drawn rasterizers.
+  bool gl_in_software() {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+      return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const char* name = get ? reinterpret_cast<const char*>(get(kGlRenderer)) : nullptr;
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+      if (std::strstr(name, soft)) return true;
+    return false;
   }
 
   // Calls fn(band) for each run of marked pixel rows, the band as wide as
@@ -422,8 +439,13 @@ class Window : public Host {
       if (SDL_LockTexture(texture_, &band, &pixels, &pitch) != 0) return;
       for (int y = 0; y < band.h; ++y) {
         const uint8_t* row = &shown_[(band.y + y) * kScreenWidth + band.x];
-        auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-        for (int x = 0; x < band.w; ++x) line[x] = row[x] ? lit_ : dark_;
+        uint8_t* line = static_cast<uint8_t*>(pixels) + y * pitch;
+        if (bytes_per_pixel_ == 1) {
+          for (int x = 0; x < band.w; ++x) line[x] = row[x] ? uint8_t(lit_) : uint8_t(dark_);
+        } else {
+          auto* wide = reinterpret_cast<uint32_t*>(line);
+          for (int x = 0; x < band.w; ++x) wide[x] = row[x] ? lit_ : dark_;
+        }
       }
       SDL_UnlockTexture(texture_);
     });
@@ -574,6 +596,7 @@ class Window : public Host {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   bool software_ = false;        // the renderer keeps what it drew between presents
+  int bytes_per_pixel_ = 4;      // of the texture
   uint32_t lit_ = 0, dark_ = 0;  // the texture's white and black
   SDL_AudioDeviceID audio_ = 0;
   bool audio_tried_ = false, fullscreen_ = false, dirty_ = true, pumped_once_ = false;
