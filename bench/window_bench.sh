@@ -87,8 +87,13 @@ rm -f "$dir/frames"
 read -r go_new xgo_new < <(measure "$new" go)
 frame_new=$(frame_ms)
 p95_new=$([ -s "$dir/frames" ] && awk '{ print $7 " ms, " $2 " frames" }' "$dir/frames" || echo -)
-[ -n "$old" ] && read -r go_old xgo_old < <(measure "$old" go)
+frame_old=-
+if [ -n "$old" ]; then
+  rm -f "$dir/frames"
+  read -r go_old xgo_old < <(measure "$old" go)
+  frame_old=$(frame_ms)  # "-" for a program without BRINDLEX_FRAME_STATS
+fi
 
 echo "window idle  $idle_new % of a core  goal 0.50 %  $(verdict "$idle_new" 0.50)  (old $idle_old %)"
 echo "window go  $go_new % of a core  goal 2.50 %  $(verdict "$go_new" 2.50)  (old $go_old %; X server $xgo_new %, old $xgo_old %)"
-echo "window frame  $frame_new ms  goal 0.60 ms  $(verdict "$frame_new" 0.60)  (95th percentile $p95_new)"
+echo "window frame  $frame_new ms  goal 0.60 ms  $(verdict "$frame_new" 0.60)  (95th percentile $p95_new; old $frame_old ms)"

@@ -581,9 +581,15 @@ class Window : public Host {
 
   // Waits up to ms for an event and handles it; true when one arrived, and
   // the next poll() then moves in whatever came with it.
+  // A wait that runs out has found nothing to read on the display, so the
+  // next poll() need not pump again before its interval.
   bool wait_input(int ms) {
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, ms) != 1) return false;
+    if (SDL_WaitEventTimeout(&e, ms) != 1) {
+      last_pump_ = now_us();
+      pumped_once_ = true;
+      return false;
+    }
     handle(e);
     return input_seen_ = true;
   }
