@@ -108,6 +108,6 @@ uint16_t kb_scan_rdy() {
   return code;
 }
 
-int wait_idle() { return pc::idle(); }
+int wait_idle(int within_passes) { return pc::idle(within_passes); }
 
 }  // namespace brindlex

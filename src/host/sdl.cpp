@@ -104,10 +104,9 @@ constexpr uint64_t kNoticeUs = 4000000;
 // Pumping events costs more than the rest of a waiting pass, so poll() pumps
 // when a wait has seen an event arrive, else at this interval.
 constexpr uint64_t kPumpInterval = 10000;  // us
-// The longest idle wait while the picture has nothing new to show; input ends
-// it at once. The blink counts its passes by the time waited, so this only
-// bounds how late a blink can come: a frame, as its own wait for the retrace.
-constexpr uint64_t kIdleWaitUs = 16000;
+// The longest idle wait while the picture has nothing new to show and the
+// caller sets no sooner end (the blink does); input ends it at once.
+constexpr uint64_t kIdleWaitUs = 100000;
 
 // BRINDLEX_FRAME_STATS=FILE: how long the presents that drew something took,
 // written to FILE at exit as the median and the 95th percentile.
@@ -203,11 +202,12 @@ class Window : public Host {
                         .count());
   }
 
-  // Waits for input, but no later than the next frame boundary when the
-  // picture has something new to show, nor than the end of the title's notice.
-  void idle() override {
+  // Waits for input, but no later than the caller asks, the next frame
+  // boundary when the picture has something new to show, or the end of the
+  // title's notice.
+  void idle(uint64_t within_us) override {
     const uint64_t now = now_us();
-    uint64_t until = now + kIdleWaitUs;
+    uint64_t until = now + (within_us ? std::min(within_us, kIdleWaitUs) : kIdleWaitUs);
     if (picture_pending()) until = std::min(until, next_frame_us(now));
     if (notice_until_) until = std::min(until, std::max(notice_until_, now));
     wait_input(int((until - now + 999) / 1000));

@@ -4,6 +4,8 @@
 // retrace and the pace of Go.
 #include "pc/clock.h"
 
+#include <algorithm>
+
 #include "pc/bios.h"
 #include "pc/host.h"
 #include "pc/mouse.h"
@@ -43,10 +45,11 @@ void service() {
   h.present();
 }
 
-int idle() {
+int idle(int within_passes) {
   host::Host& h = host::current();
   const uint64_t before = h.now_us();
-  h.idle();
+  const uint64_t carried = g_idle_us;
+  h.idle(within_passes > 0 ? uint64_t(within_passes) * 1000 - std::min<uint64_t>(carried, 999) : 0);
   const uint64_t after = h.now_us();
   if (after > before) g_idle_us += after - before;
   const int passes = int(g_idle_us / 1000);

@@ -17,7 +17,9 @@ void service();
 // has something to do. Returns how many idle passes of about a millisecond
 // the wait stood for, by the time it took (with the rest carried to the next
 // wait), so that counts of passes keep their pace: always 1 in virtual time.
-int idle();
+// within_passes, when not 0, is how many passes from now the caller has
+// something to do: the wait ends by then.
+int idle(int within_passes = 0);
 
 // Blocks until the start of the next vertical retrace (port 3DAh, bit 3).
 void wait_retrace();

@@ -237,7 +237,7 @@ void do_common() {
     blink_count = int16_t(blink_count % kBlinkPasses);
     blink_mag();
   }
-  blink_count = int16_t(blink_count + wait_idle() - 1);
+  blink_count = int16_t(blink_count + wait_idle(kBlinkPasses - blink_count) - 1);
 }
 
 }  // namespace brindlex

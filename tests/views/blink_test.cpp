@@ -150,14 +150,18 @@ TEST_F(Blink, NeverWhileZoomed) {
 namespace {
 // An idle wait that lasts step_us, as a window's does.
 struct SteppingHost : RecordingHost {
-  uint64_t step_us = 1000;
-  void idle() override { now += step_us; }
+  uint64_t step_us = 1000, within_us = 0;
+  void idle(uint64_t within) override {
+    within_us = within;
+    now += step_us;
+  }
 };
 }  // namespace
 
 // The command loop's blink comes every 250 passes of a millisecond's wait,
 // and keeps that pace in time when each wait lasts longer or shorter: the
-// passes are counted by the time waited, with the rest carried on.
+// passes are counted by the time waited, with the rest carried on; each wait
+// is told to end by the next blink.
 TEST_F(Blink, KeepsItsPaceWhateverTheIdleWaitLasts) {
   SteppingHost stepping;
   for (uint64_t step : {1000, 5000, 16000, 400, 3700}) {
@@ -176,6 +180,9 @@ TEST_F(Blink, KeepsItsPaceWhateverTheIdleWaitLasts) {
     int passes = 0;
     for (; waited < 10000000; waited += step, ++passes) {
       do_common();
+      if (step == 1000 && passes == 0) {
+        EXPECT_EQ(stepping.within_us, 249000u);  // 249 passes to the blink
+      }
       if (step == 1000 && passes == 248) {
         EXPECT_TRUE(stepping.shown.empty());
       }
