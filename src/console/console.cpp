@@ -108,6 +108,6 @@ uint16_t kb_scan_rdy() {
   return code;
 }
 
-void wait_idle() { pc::idle(); }
+int wait_idle(int within_passes) { return pc::idle(within_passes); }
 
 }  // namespace brindlex

@@ -46,7 +46,9 @@ void m_pos(int* row, int* col);
 int m_btn_rdy();
 int m_get_btn(int* row, int* col);
 
-// The idle point of every loop that waits for the user.
-void wait_idle();
+// The idle point of every loop that waits for the user; returns how many
+// passes of about a millisecond the wait stood for, and ends by
+// within_passes when that is not 0 (pc::idle).
+int wait_idle(int within_passes = 0);
 
 }  // namespace brindlex

@@ -34,8 +34,8 @@ void ScriptHost::beep() {
   if (base_) base_->beep();
 }
 uint64_t ScriptHost::now_us() { return base_ ? base_->now_us() : clock_.now; }
-void ScriptHost::idle() {
-  if (base_) return base_->idle();
+void ScriptHost::idle(uint64_t within_us) {
+  if (base_) return base_->idle(within_us);
   clock_.advance_idle();
 }
 void ScriptHost::wait_frame() {

@@ -42,7 +42,7 @@ class ScriptHost : public Host {
   void present() override;
   void poll() override;
   uint64_t now_us() override;
-  void idle() override;
+  void idle(uint64_t within_us = 0) override;
   void wait_frame() override;
   void wait_until(uint64_t us) override;
   void beep() override;

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The SDL2 window: display memory shown with every pixel row doubled and
-// scaled by a whole factor inside a black border, the pointer as an overlay,
-// real keys turned into firmware codes through the key map, mouse motion and
-// buttons in the driver's pixels, and the beep as a short tone.
+// The SDL2 window: display memory uploaded into one 640 x 200 texture that the
+// renderer scales by a whole factor (every pixel row doubled) inside a black
+// border, the pointer drawn into it, real keys turned into firmware codes
+// through the key map, mouse motion and buttons in the driver's pixels, and
+// the beep as a short tone.
 #include "host/sdl.h"
 
 #include <SDL.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <array>
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -26,10 +27,6 @@
 #include "pc/clock.h"
 #include "pc/keys.h"
 #include "pc/mouse.h"
-
-// Last, for the X display's connection: X's headers define None.
-#include <SDL_syswm.h>
-#undef None
 
 namespace host {
 namespace {
@@ -105,15 +102,39 @@ constexpr const char* kTitle = "Brindlex";
 // How long the title tells why F12 wrote no picture.
 constexpr uint64_t kNoticeUs = 4000000;
 // Pumping events costs more than the rest of a waiting pass, so poll() pumps
-// when the display connection has something to read, else at these intervals.
-constexpr uint64_t kPumpInterval = 1000, kQuietPumpInterval = 10000;  // us
+// when a wait has seen an event arrive, else at this interval.
+constexpr uint64_t kPumpInterval = 10000;  // us
+// The longest idle wait while the picture has nothing new to show and the
+// caller sets no sooner end (the blink does); input ends it at once.
+constexpr uint64_t kIdleWaitUs = 100000;
+
+// BRINDLEX_FRAME_STATS=FILE: how long the presents that drew something took,
+// written to FILE at exit as the median and the 95th percentile.
+struct FrameStats {
+  std::string path;
+  std::vector<double> ms;
+};
+FrameStats* g_frame_stats = nullptr;
+
+void write_frame_stats() {
+  FrameStats& s = *g_frame_stats;
+  FILE* f = std::fopen(s.path.c_str(), "w");
+  if (!f) return;
+  std::sort(s.ms.begin(), s.ms.end());
+  auto at = [&](double q) {
+    return s.ms.empty() ? 0.0 : s.ms[size_t(q * double(s.ms.size() - 1))];
+  };
+  std::fprintf(f, "frames %zu median %.4f ms p95 %.4f ms\n", s.ms.size(), at(0.5), at(0.95));
+  std::fclose(f);
+}
 
 class Window : public Host {
  public:
   bool open(int scale, std::string& error) {
-    // A two-colour picture needs no graphics processor: the window's own
-    // surface, updated only where rows changed, costs least while waiting.
+    // The window surface, when the renderer draws in software, is the
+    // display's own and not a texture of a second renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest pixel: sharp cells
     // Interrupt and terminate signals keep ending the process, as for any program.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -131,16 +152,16 @@ class Window : public Host {
       return false;
     }
     SDL_SetWindowMinimumSize(window_, kScreenWidth, 2 * kScreenHeight);
-    if (!SDL_GetWindowSurface(window_)) {
+    if (!open_renderer()) {
       error = std::string("cannot draw in the window: ") + SDL_GetError();
       return false;
     }
     if (pc::mouse::vector_offset() || pc::mouse::vector_segment()) SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11)
-      display_fd_ = ConnectionNumber(info.info.x11.display);
+    if (const char* path = std::getenv("BRINDLEX_FRAME_STATS"); path && *path) {
+      g_frame_stats = new FrameStats{path, {}};
+      std::atexit(write_frame_stats);
+    }
     start_ = std::chrono::steady_clock::now();
     dirty_ = true;
     present();
@@ -148,11 +169,17 @@ class Window : public Host {
   }
 
   void present() override {
+    const auto begin = std::chrono::steady_clock::now();
     Rows again{};
     if (!take_changes(again)) return;
     shown_ = frame_;
     if (shown_visible_) overlay_pointer(shown_, shown_x_, shown_y_, shown_shape_.data());
+    upload(again);
     show(again);
+    if (g_frame_stats)
+      g_frame_stats->ms.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+              .count());
   }
 
   void poll() override {
@@ -161,8 +188,7 @@ class Window : public Host {
       notice_until_ = 0;
       SDL_SetWindowTitle(window_, kTitle);
     }
-    const uint64_t interval = display_fd_ >= 0 ? kQuietPumpInterval : kPumpInterval;
-    if (!input_seen_ && now - last_pump_ < interval && pumped_once_) return;
+    if (!input_seen_ && now - last_pump_ < kPumpInterval && pumped_once_) return;
     pumped_once_ = true;
     input_seen_ = false;
     last_pump_ = now;
@@ -176,12 +202,18 @@ class Window : public Host {
                         .count());
   }
 
-  void idle() override { wait_input(1); }
-
-  void wait_frame() override {
-    const uint64_t frame = now_us() * pc::kFramesPerSecond / 1000000;
-    sleep_to(((frame + 1) * 1000000 + pc::kFramesPerSecond - 1) / pc::kFramesPerSecond);
+  // Waits for input, but no later than the caller asks, the next frame
+  // boundary when the picture has something new to show, or the end of the
+  // title's notice.
+  void idle(uint64_t within_us) override {
+    const uint64_t now = now_us();
+    uint64_t until = now + (within_us ? std::min(within_us, kIdleWaitUs) : kIdleWaitUs);
+    if (picture_pending()) until = std::min(until, next_frame_us(now));
+    if (notice_until_) until = std::min(until, std::max(notice_until_, now));
+    wait_input(int((until - now + 999) / 1000));
   }
+
+  void wait_frame() override { sleep_to(next_frame_us(now_us())); }
 
   // Returns early when input arrives, having moved it in, so a key stops Go at once.
   void wait_until(uint64_t us) override {
@@ -203,7 +235,19 @@ class Window : public Host {
   }
 
  private:
-  using Rows = std::array<bool, kScreenHeight>;  // pixel rows to draw again
+  // The pixels of one row to draw again, x from x0 up to x1; none when empty.
+  struct Span {
+    int16_t x0 = kScreenWidth, x1 = 0;
+    explicit operator bool() const { return x0 < x1; }
+    void add(int from, int to) {
+      from = std::max(from, 0);
+      to = std::min(to, kScreenWidth);
+      if (from >= to) return;
+      x0 = int16_t(std::min<int>(x0, from));
+      x1 = int16_t(std::max<int>(x1, to));
+    }
+  };
+  using Rows = std::array<Span, kScreenHeight>;  // by pixel row
 
   bool open_audio() {
     if (!audio_tried_) {
@@ -250,8 +294,9 @@ class Window : public Host {
     notice_until_ = now_us() + kNoticeUs;
   }
 
-  // The one change detection of a frame: marks the pixel rows whose picture
-  // differs from the one presented last, and brings frame_ and what is kept
+  // The one change detection of a frame: marks the pixels of each row whose
+  // picture differs from the one presented last (from the first to the last
+  // byte of display memory that changed), and brings frame_ and what is kept
   // of display memory, the mode and the pointer up to date; false when
   // nothing changed. Display memory is compared with the copy kept row by
   // row in the graphics modes and as a whole in the text modes, where any
@@ -264,14 +309,19 @@ class Window : public Host {
     if (dirty_ || shown_mode_ != pc::video_mode() ||
         (!pc::graphics_mode() && std::memcmp(shown_vram_.data(), vram, pc::kVramSize) != 0)) {
       render(frame_);
-      again.fill(true);
+      for (Span& row : again) row.add(0, kScreenWidth);
       any = true;
     } else if (pc::graphics_mode()) {
       for (int y = 0; y < kScreenHeight; ++y) {
         const int at = pc::row_offset(y);
-        if (std::memcmp(shown_vram_.data() + at, vram + at, kScreenWidth / 8) == 0) continue;
+        const uint8_t *was = shown_vram_.data() + at, *is = vram + at;
+        if (std::memcmp(was, is, kScreenWidth / 8) == 0) continue;
+        int first = 0, last = kScreenWidth / 8 - 1;
+        while (was[first] == is[first]) ++first;
+        while (was[last] == is[last]) --last;
         render_row(y, &frame_[y * kScreenWidth]);
-        again[y] = any = true;
+        again[y].add(8 * first, 8 * (last + 1));
+        any = true;
       }
     }
     const bool visible = pc::mouse::visible();
@@ -281,8 +331,9 @@ class Window : public Host {
         (visible &&
          (shown_x_ != mx || shown_y_ != my || std::memcmp(shown_shape_.data(), shape, 64) != 0))) {
       for (int y = 0; y < 16; ++y) {
-        if (shown_visible_ && shown_y_ + y < kScreenHeight) again[shown_y_ + y] = true;
-        if (visible && my + y < kScreenHeight) again[my + y] = true;
+        if (shown_visible_ && shown_y_ + y >= 0 && shown_y_ + y < kScreenHeight)
+          again[shown_y_ + y].add(shown_x_, shown_x_ + 16);
+        if (visible && my + y >= 0 && my + y < kScreenHeight) again[my + y].add(mx, mx + 16);
       }
       any = true;
     }
@@ -297,63 +348,139 @@ class Window : public Host {
     return true;
   }
 
-  // Puts the picture presented last on the window: the pixel rows marked, or
-  // all of it (with the border) after a resize or an expose, or when the last
-  // picture could not be put there.
+  // Whether display memory or the pointer differs from the picture shown.
+  bool picture_pending() {
+    if (dirty_ || shown_mode_ != pc::video_mode()) return true;
+    const bool visible = pc::mouse::visible();
+    if (visible != shown_visible_) return true;
+    if (visible && (shown_x_ != pc::mouse::x() || shown_y_ != pc::mouse::y() ||
+                    std::memcmp(shown_shape_.data(), pc::mouse::shape(), 64) != 0))
+      return true;
+    return std::memcmp(shown_vram_.data(), pc::vram(), pc::kVramSize) != 0;
+  }
+
+  static uint64_t next_frame_us(uint64_t now) {
+    const uint64_t frame = now * pc::kFramesPerSecond / 1000000;
+    return ((frame + 1) * 1000000 + pc::kFramesPerSecond - 1) / pc::kFramesPerSecond;
+  }
+
+  // The renderer SDL picks, unless that is OpenGL drawn by the processor
+  // (as under Xvfb), which costs several times what SDL's software renderer
+  // does; else the software one. In software the picture's texture is in the
+  // window's own pixel format, which the renderer scales without converting.
+  bool open_renderer() {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ && gl_in_software()) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return false;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    const uint32_t own = software_ ? SDL_GetWindowPixelFormat(window_) : 0;
+    for (const uint32_t format : {own, uint32_t(SDL_PIXELFORMAT_RGB332)}) {
+      if (!format || SDL_ISPIXELFORMAT_INDEXED(format) ||
+          (SDL_BYTESPERPIXEL(format) != 1 && SDL_BYTESPERPIXEL(format) != 4))
+        continue;
+      texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                   kScreenHeight);
+      if (!texture_) continue;
+      SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+      SDL_PixelFormat* f = SDL_AllocFormat(format);
+      if (!f) return false;
+      bytes_per_pixel_ = f->BytesPerPixel;
+      lit_ = SDL_MapRGB(f, 255, 255, 255);
+      dark_ = SDL_MapRGB(f, 0, 0, 0);
+      SDL_FreeFormat(f);
+      return true;
+    }
+    return false;
+  }
+
+  // Whether the renderer is OpenGL on Mesa's processor-drawn rasterizers.
+  bool gl_in_software() {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+      return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const char* name = get ? reinterpret_cast<const char*>(get(kGlRenderer)) : nullptr;
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+      if (std::strstr(name, soft)) return true;
+    return false;
+  }
+
+  // Calls fn(band) for each run of marked pixel rows, the band as wide as
+  // the union of their spans.
+  template <typename Fn>
+  static void for_each_band(const Rows& rows, Fn fn) {
+    for (int y = 0; y < kScreenHeight;) {
+      if (!rows[y]) {
+        ++y;
+        continue;
+      }
+      Span wide = rows[y];
+      int end = y + 1;
+      for (; end < kScreenHeight && rows[end]; ++end) wide.add(rows[end].x0, rows[end].x1);
+      fn(SDL_Rect{wide.x0, y, wide.x1 - wide.x0, end - y});
+      y = end;
+    }
+  }
+
+  // Puts the marked pixels of the picture presented last into the texture.
+  void upload(const Rows& rows) {
+    for_each_band(rows, [&](const SDL_Rect& band) {
+      void* pixels = nullptr;
+      int pitch = 0;
+      if (SDL_LockTexture(texture_, &band, &pixels, &pitch) != 0) return;
+      for (int y = 0; y < band.h; ++y) {
+        const uint8_t* row = &shown_[(band.y + y) * kScreenWidth + band.x];
+        uint8_t* line = static_cast<uint8_t*>(pixels) + y * pitch;
+        if (bytes_per_pixel_ == 1) {
+          for (int x = 0; x < band.w; ++x) line[x] = row[x] ? uint8_t(lit_) : uint8_t(dark_);
+        } else {
+          auto* wide = reinterpret_cast<uint32_t*>(line);
+          for (int x = 0; x < band.w; ++x) wide[x] = row[x] ? lit_ : dark_;
+        }
+      }
+      SDL_UnlockTexture(texture_);
+    });
+  }
+
+  // Puts the texture on the window: in software, which keeps what it drew,
+  // only the marked pixels; else, or after a resize or an expose, the whole
+  // picture in its black border.
   void show(const Rows& rows) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    const Placement r = surface ? place_picture(surface->w, surface->h) : Placement{};
-    if (!surface || r.x < 0 || r.y < 0) {
-      // No surface, or a window too small for the picture: nothing is shown.
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 0;
+    const Placement r = place_picture(w, h);
+    const bool all = redraw_all_ || !software_;
+    redraw_all_ = false;
+    if (r.x < 0 || r.y < 0) {
+      // A window too small for the picture shows nothing.
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+      SDL_RenderPresent(renderer_);
       redraw_all_ = true;
       return;
     }
-    const bool all = redraw_all_;
-    redraw_all_ = false;
     const int k = r.w / kScreenWidth;
-    const uint32_t lit = SDL_MapRGB(surface->format, 255, 255, 255);
-    const uint32_t dark = SDL_MapRGB(surface->format, 0, 0, 0);
-    const bool direct = surface->format->BytesPerPixel == 4;
-    if (all) SDL_FillRect(surface, nullptr, dark);
-    std::vector<SDL_Rect> bands;
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    for (int y = 0; y < kScreenHeight; ++y) {
-      if (!all && !rows[y]) continue;
-      const uint8_t* row = &shown_[y * kScreenWidth];
-      const int top = r.y + 2 * k * y;
-      if (direct) {
-        auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                                 top * surface->pitch) +
-                     r.x;
-        for (int x = 0; x < kScreenWidth; ++x)
-          for (int i = 0; i < k; ++i) line[x * k + i] = row[x] ? lit : dark;
-        for (int i = 1; i < 2 * k; ++i)
-          std::memcpy(static_cast<uint8_t*>(surface->pixels) + (top + i) * surface->pitch + r.x * 4,
-                      line, size_t(r.w) * 4);
-      }
-      if (!bands.empty() && bands.back().y + bands.back().h == top) {
-        bands.back().h += 2 * k;
-      } else {
-        bands.push_back(SDL_Rect{r.x, top, r.w, 2 * k});
-      }
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (!direct) {
-      // An unusual pixel format: paint the changed rows pixel block by block.
-      for (const SDL_Rect& band : bands) {
-        const int y = (band.y - r.y) / (2 * k);
-        for (int row = y; row < y + band.h / (2 * k); ++row)
-          for (int x = 0; x < kScreenWidth; ++x) {
-            SDL_Rect px{r.x + x * k, r.y + 2 * k * row, k, 2 * k};
-            SDL_FillRect(surface, &px, shown_[row * kScreenWidth + x] ? lit : dark);
-          }
-      }
-    }
     if (all) {
-      SDL_UpdateWindowSurface(window_);
-    } else if (!bands.empty()) {
-      SDL_UpdateWindowSurfaceRects(window_, bands.data(), int(bands.size()));
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+      const SDL_Rect to{r.x, r.y, r.w, r.h};
+      SDL_RenderCopy(renderer_, texture_, nullptr, &to);
+    } else {
+      for_each_band(rows, [&](const SDL_Rect& from) {
+        const SDL_Rect to{r.x + k * from.x, r.y + 2 * k * from.y, k * from.w, 2 * k * from.h};
+        SDL_RenderCopy(renderer_, texture_, &from, &to);
+      });
     }
+    SDL_RenderPresent(renderer_);
   }
 
   // The whole window again, from the picture presented last.
@@ -452,12 +579,19 @@ class Window : public Host {
     text_wanted_ = false;
   }
 
-  // Waits up to ms for input; true when some has arrived. On X the wait is on
-  // the display connection itself, which costs far less than SDL's own wait.
+  // Waits up to ms for an event and handles it; true when one arrived, and
+  // the next poll() then moves in whatever came with it.
+  // A wait that runs out has found nothing to read on the display, so the
+  // next poll() need not pump again before its interval.
   bool wait_input(int ms) {
-    if (display_fd_ < 0) return input_seen_ = SDL_WaitEventTimeout(nullptr, ms) == 1;
-    pollfd p{display_fd_, POLLIN, 0};
-    return input_seen_ = ::poll(&p, 1, ms) > 0;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, ms) != 1) {
+      last_pump_ = now_us();
+      pumped_once_ = true;
+      return false;
+    }
+    handle(e);
+    return input_seen_ = true;
   }
 
   void sleep_to(uint64_t us) {
@@ -465,10 +599,14 @@ class Window : public Host {
   }
 
   SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  bool software_ = false;        // the renderer keeps what it drew between presents
+  int bytes_per_pixel_ = 4;      // of the texture
+  uint32_t lit_ = 0, dark_ = 0;  // the texture's white and black
   SDL_AudioDeviceID audio_ = 0;
   bool audio_tried_ = false, fullscreen_ = false, dirty_ = true, pumped_once_ = false;
   bool input_seen_ = false;
-  int display_fd_ = -1;
   std::chrono::steady_clock::time_point start_;
   uint64_t last_pump_ = 0;
   uint64_t notice_until_ = 0;  // when the title goes back to kTitle; 0 when it shows it

@@ -4,6 +4,8 @@
 // retrace and the pace of Go.
 #include "pc/clock.h"
 
+#include <algorithm>
+
 #include "pc/bios.h"
 #include "pc/host.h"
 #include "pc/mouse.h"
@@ -20,6 +22,7 @@ uint64_t g_frames = 0;
 int g_go_speed = 60;
 int g_pace_speed = 0;  // the speed the schedule was started for; 0: none
 uint64_t g_pace_start = 0, g_paced = 0;
+uint64_t g_idle_us = 0;  // idle time not yet counted as a whole pass
 
 uint64_t frame_of(uint64_t us) { return us * kFramesPerSecond / kSecondUs; }
 
@@ -42,7 +45,17 @@ void service() {
   h.present();
 }
 
-void idle() { host::current().idle(); }
+int idle(int within_passes) {
+  host::Host& h = host::current();
+  const uint64_t before = h.now_us();
+  const uint64_t carried = g_idle_us;
+  h.idle(within_passes > 0 ? uint64_t(within_passes) * 1000 - std::min<uint64_t>(carried, 999) : 0);
+  const uint64_t after = h.now_us();
+  if (after > before) g_idle_us += after - before;
+  const int passes = int(g_idle_us / 1000);
+  g_idle_us %= 1000;
+  return passes;
+}
 
 void wait_retrace() {
   host::current().wait_frame();
@@ -91,6 +104,7 @@ void reset_clock() {
   g_go_speed = 60;
   g_pace_speed = 0;
   g_pace_start = g_paced = 0;
+  g_idle_us = 0;
 }
 
 }  // namespace pc

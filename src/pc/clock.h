@@ -13,8 +13,13 @@ constexpr int kFramesPerSecond = 60;
 // lets the front end move pending input in.
 void service();
 
-// Nothing is pending: yield the processor for about a millisecond.
-void idle();
+// Nothing is pending: yield the processor until input comes or the front end
+// has something to do. Returns how many idle passes of about a millisecond
+// the wait stood for, by the time it took (with the rest carried to the next
+// wait), so that counts of passes keep their pace: always 1 in virtual time.
+// within_passes, when not 0, is how many passes from now the caller has
+// something to do: the wait ends by then.
+int idle(int within_passes = 0);
 
 // Blocks until the start of the next vertical retrace (port 3DAh, bit 3).
 void wait_retrace();

@@ -24,7 +24,10 @@ class Host {
   virtual void present() = 0;     // show display memory now
   virtual void poll() = 0;        // move pending input into the key queue and the mouse driver
   virtual uint64_t now_us() = 0;  // monotonic time
-  virtual void idle() = 0;        // nothing pending: wait up to about 1 ms for input
+  // Nothing pending: wait for input, about 1 ms (virtual time: exactly); a
+  // real front end may wait longer, but never past within_us from now when
+  // that is not 0 (the caller has something to do then).
+  virtual void idle(uint64_t within_us = 0) = 0;
   virtual void wait_frame() = 0;  // block until the next frame boundary
   virtual void wait_until(uint64_t us) = 0;  // a pacing wait (virtual time jumps there)
   virtual void beep() = 0;                   // a short tone near 900 Hz

@@ -29,7 +29,7 @@ class VirtualHost : public Host, public VirtualClock {
   void present() override { ++presents; }
   void poll() override;
   uint64_t now_us() override { return now; }
-  void idle() override { advance_idle(); }
+  void idle(uint64_t = 0) override { advance_idle(); }
   void wait_frame() override { advance_to_next_frame(); }
   void wait_until(uint64_t us) override { advance_to(us); }
   void beep() override { ++beeps; }

@@ -276,13 +276,15 @@ int16_t blink_count = 0;
 
 void reset_blink() { blink_count = 0; }
 
+// A pass counts once, and a longer idle wait (a window waiting for input)
+// as the passes of its length, so the blink keeps its pace in real time.
 void do_common() {
   ++blink_count;
-  if (blink_count % kBlinkPasses == 0) {
-    blink_count = 0;
+  if (blink_count >= kBlinkPasses) {
+    blink_count = int16_t(blink_count % kBlinkPasses);
     blink_mag();
   }
-  wait_idle();
+  blink_count = int16_t(blink_count + wait_idle(kBlinkPasses - blink_count) - 1);
 }
 
 }  // namespace brindlex

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The real window under Xvfb: its F12 pictures are the headless run's `screen`
-# dumps of the same screens (at rest, then after typing Ins and s), F12 with
+# The real window under Xvfb: its F12 pictures, and what the X server shows of
+# it (at scale 1 with the pointer, at scale 2 without a mouse), are the
+# headless run's `screen` dumps of the same screens (at rest, then after
+# typing Ins and s), F12 with
 # every picture name taken says so in the title, the window takes next to no
 # processor time while it waits, and Esc then y ends it with status 0.
 set -euo pipefail
 bin=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -31,11 +34,17 @@ pictures() { for i in 1 2 3 4 5 6 7 8; do echo "screen $1-$i.png"; echo "frames 
   pictures step
 } > ref.script
 "$bin" --headless --script ref.script || fail "the headless run ended with $?"
+{
+  echo "frames 600"
+  pictures bare
+} > bare.script
+"$bin" --headless --no-mouse --script bare.script || fail "the headless run ended with $?"
 for a in step-*.png; do
   for b in rest-*.png; do cmp -s "$a" "$b" && fail "Ins and s left the screen as it was"; done
 done
 
-Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>display 2>xvfb.log &
+mkdir fb
+Xvfb -displayfd 3 -screen 0 1400x900x24 -fbdir fb -nolisten tcp 3>display 2>xvfb.log &
 xpid=$!
 for _ in $(seq 100); do [ -s display ] && break; sleep 0.1; done
 [ -s display ] || fail "Xvfb did not start: $(cat xvfb.log)"
@@ -45,18 +54,52 @@ export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER
 # The system's X and SDL libraries keep memory to the end; only ours is checked.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
-"$bin" --scale 1 > out.log 2>&1 &
-pid=$!
-wid=
-for _ in $(seq 200); do
-  wid=$(xdotool search --name '^Brindlex$' 2>/dev/null | head -1) && [ -n "$wid" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "the window run ended early: $(cat out.log)"
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window appeared"
-xdotool windowfocus --sync "$wid"
-# Let the demonstration end and the main loop settle.
-sleep 4
+# start ARGS...: the window run, its window in $wid, the demonstration over.
+start() {
+  "$bin" "$@" > out.log 2>&1 &
+  pid=$!
+  wid=
+  for _ in $(seq 200); do
+    wid=$(xdotool search --name '^Brindlex$' 2>/dev/null | head -1) && [ -n "$wid" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "the window run ended early: $(cat out.log)"
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "no window appeared"
+  xdotool windowfocus --sync "$wid"
+  # Let the demonstration end and the main loop settle.
+  sleep 4
+}
+
+# check_screen NAME POINTER: the window as the X server shows it is one of the
+# headless pictures NAME-*.png, the pointer's hot spot at POINTER ("none", or
+# "X,Y" in the driver's pixels). The screen is copied again a few times, as a
+# copy can catch the window half way through drawing a frame.
+check_screen() {
+  local why=
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  for _ in $(seq 10); do
+    cp fb/Xvfb_screen0 screen.xwd
+    why=$(python3 "$here/screen_check.py" screen.xwd "$X" "$Y" "$WIDTH" "$HEIGHT" "$2" "$1"-*.png) &&
+      return 0
+    sleep 0.2
+  done
+  fail "on the X server: ${why#FAIL: }"
+}
+
+# quit: Esc opens the Quit menu; Yes ends the program with status 0.
+quit() {
+  xdotool key Escape
+  sleep 0.5
+  kill -0 "$pid" 2>/dev/null && xdotool key y
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end after Esc and y"
+  local status=0
+  wait "$pid" || status=$?
+  pid=
+  [ "$status" -eq 0 ] || fail "exit status $status: $(cat out.log)"
+}
+
+start --scale 1
 
 # Processor time while it waits: below 2 % of a core over about 3 seconds
 # (4 % in a sanitizer build, whose instrumentation doubles the program's share).
@@ -96,6 +139,10 @@ check_pictures rest
 xdotool key Insert s
 sleep 0.5
 check_pictures step
+# The pointer over the picture, at window pixel (100, 60): pixel (100, 30).
+xdotool mousemove --window "$wid" 100 60
+sleep 0.5
+check_screen step 100,30
 
 # With every name taken F12 writes nothing, and says why in the title for a
 # few seconds and on standard error; then the title is the program's again.
@@ -119,14 +166,10 @@ for _ in $(seq 100); do
 done
 [ "$title" = Brindlex ] || fail "the title still says \"$title\""
 
-# Esc opens the Quit menu; Yes ends the program.
-xdotool key Escape
-sleep 0.5
-kill -0 "$pid" 2>/dev/null && xdotool key y
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end after Esc and y"
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" -eq 0 ] || fail "exit status $status: $(cat out.log)"
+quit
+
+# At scale 2 without a mouse: no pointer, every pixel a block of 2 x 4.
+start --scale 2 --no-mouse
+check_screen bare none
+quit
 echo "window scenario passed"

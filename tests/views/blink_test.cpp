@@ -146,3 +146,52 @@ TEST_F(Blink, NeverWhileZoomed) {
   EXPECT_TRUE(host_.shown.empty());
   EXPECT_TRUE(screen() == before);
 }
+
+namespace {
+// An idle wait that lasts step_us, as a window's does.
+struct SteppingHost : RecordingHost {
+  uint64_t step_us = 1000, within_us = 0;
+  void idle(uint64_t within) override {
+    within_us = within;
+    now += step_us;
+  }
+};
+}  // namespace
+
+// The command loop's blink comes every 250 passes of a millisecond's wait,
+// and keeps that pace in time when each wait lasts longer or shorter: the
+// passes are counted by the time waited, with the rest carried on; each wait
+// is told to end by the next blink.
+TEST_F(Blink, KeepsItsPaceWhateverTheIdleWaitLasts) {
+  SteppingHost stepping;
+  for (uint64_t step : {1000, 5000, 16000, 400, 3700}) {
+    SCOPED_TRACE(step);
+    SetUp();
+    host::install(&stepping);
+    pc::service();
+    use_normal();
+    m_off = 1;
+    lifetop = 85, lifeleft = 85;
+    curs_row = 100, curs_col = 100;
+    stepping.step_us = step;
+    stepping.shown.clear();
+    reset_blink();
+    uint64_t waited = 0;
+    int passes = 0;
+    for (; waited < 10000000; waited += step, ++passes) {
+      do_common();
+      if (step == 1000 && passes == 0) {
+        EXPECT_EQ(stepping.within_us, 249000u);  // 249 passes to the blink
+      }
+      if (step == 1000 && passes == 248) {
+        EXPECT_TRUE(stepping.shown.empty());
+      }
+      if (step == 1000 && passes == 249) {
+        EXPECT_EQ(stepping.shown.size(), 2u);
+      }
+    }
+    const int blinks = int(stepping.shown.size() / 2);  // each blink presents twice
+    EXPECT_NEAR(blinks, int(waited / 250000), 1);
+  }
+  host::install(nullptr);
+}
