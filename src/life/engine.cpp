@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The production generation engine. It computes 64-bit words of cells at a
-// time with bit-parallel neighbour counting and gives the same next states,
-// pending flags, row selection and copy-back as dolife_reference.
+// time with bit-parallel neighbour counting and leaves the image, the next
+// states and both flags of every row as dolife_reference and copy_back do.
 //
 // A big-endian load of 8 image bytes makes a row a left-to-right bit string in
 // which the cells are the even bits (the leftmost cell on bit 62). The odd bits
@@ -11,6 +11,13 @@
 // Where the processor has 256-bit registers the same steps run four words at
 // a time; the 64-bit version serves every other processor, and every build
 // without the 256-bit path (other processors, or BRINDLEX_SIMD=OFF).
+//
+// One pass does the whole generation. The change flags are read once into a
+// set of rows; only the row pairs with a computed row are visited, and each
+// computed row goes straight into its record and, when it changed, into the
+// image, so there is no copy-back pass. Writing in place is safe because pairs
+// are visited top to bottom and the one old row a later pair still needs (the
+// lower row of this pair) is handed on in registers.
 #include "life/avx2_target.h"
 
 #if BRINDLEX_HAVE_AVX2
@@ -20,7 +27,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 
 #include "life/life.h"
 #include "pc/cga.h"
@@ -39,6 +45,83 @@ struct RowOffsets {
 };
 constexpr RowOffsets kOff{};
 
+// A set of pixel rows 0 to 199, one bit each.
+struct RowSet {
+  uint64_t w[4] = {};
+  void add(int y) { w[y >> 6] |= 1ull << (y & 63); }
+  bool has(int y) const { return w[y >> 6] >> (y & 63) & 1; }
+  // The first member at or after row from, or -1.
+  int next(int from) const {
+    int i = from >> 6;
+    if (i >= 4) return -1;
+    uint64_t bits = w[i] & (~0ull << (from & 63));
+    while (bits == 0) {
+      if (++i == 4) return -1;
+      bits = w[i];
+    }
+    return 64 * i + std::countr_zero(bits);
+  }
+};
+
+// What a generation does, from the flags as they stand before it: which rows
+// it computes (1 to 198, within one row of a change flag), and which rows are
+// left for copy_back's rule alone (pending set but not computed).
+struct Plan {
+  RowSet computed, copied;
+};
+
+// Reads every row's two flags. Four rows (two of each bank) are tested at
+// once, so still and empty stretches cost a few loads each.
+Plan plan_generation() {
+  RowSet change, pending;
+  for (int y = 0; y < 200; y += 4) {
+    const uint8_t* rec[4] = {result + kOff.v[y] + kChangeFlag, result + kOff.v[y + 1] + kChangeFlag,
+                             result + kOff.v[y + 2] + kChangeFlag,
+                             result + kOff.v[y + 3] + kChangeFlag};
+    uint16_t any = 0;
+    for (const uint8_t* p : rec) {
+      uint16_t both;
+      std::memcpy(&both, p, 2);
+      any |= both;
+    }
+    if (any == 0) continue;
+    for (int i = 0; i < 4; ++i) {
+      if (rec[i][0]) change.add(y + i);
+      if (rec[i][1]) pending.add(y + i);
+    }
+  }
+  Plan plan;
+  for (int i = 0; i < 4; ++i) {
+    const uint64_t below = i > 0 ? change.w[i - 1] >> 63 : 0;
+    const uint64_t above = i < 3 ? change.w[i + 1] << 63 : 0;
+    plan.computed.w[i] = change.w[i] | change.w[i] << 1 | change.w[i] >> 1 | below | above;
+  }
+  plan.computed.w[0] &= ~1ull;                      // row 0 is the frame
+  plan.computed.w[3] &= (1ull << (199 - 192)) - 1;  // so is row 199
+  for (int i = 0; i < 4; ++i) plan.copied.w[i] = pending.w[i] & ~plan.computed.w[i];
+  return plan;
+}
+
+// copy_back for the rows no pair wrote: change := pending, and a row whose
+// pending flag is set comes from its record. The two frame rows always take
+// their pending flag, whatever their change flag said.
+template <int kChrs>
+void finish_uncomputed(const Plan& plan, int chrs) {
+  const int n = kChrs ? kChrs : chrs;
+  uint8_t* img = universe_image();
+  RowSet rows = plan.copied;
+  rows.add(0);
+  rows.add(199);
+  for (int y = rows.next(0); y >= 0; y = rows.next(y + 1)) {
+    uint8_t* rec = result + kOff.v[y];
+    rec[kChangeFlag] = rec[kPendingFlag];
+    if (rec[kPendingFlag]) std::memcpy(img + kOff.v[y], rec, n);
+  }
+}
+
+// The first row of the pair (an odd row) that holds row r.
+inline int pair_of(int r) { return (r - 1) | 1; }
+
 inline uint64_t load_be(const uint8_t* p) {
   uint64_t v;
   std::memcpy(&v, p, 8);
@@ -51,10 +134,12 @@ inline void store_be(uint8_t* p, uint64_t v) {
   std::memcpy(p, &v, 8);
 }
 
-struct LoadedRow {
-  uint64_t raw[kMaxWords];    // image bytes 0 .. lifechrs-1, later bytes zero
-  uint64_t cells[kMaxWords];  // raw with the non-cell pixels removed
-};
+inline uint8_t or_of_bytes(uint64_t v) {
+  v |= v >> 32;
+  v |= v >> 16;
+  v |= v >> 8;
+  return static_cast<uint8_t>(v);
+}
 
 // kChrs is lifechrs when it is one of the two geometries, 0 for any other
 // value, which then comes from chrs at run time.
@@ -64,6 +149,7 @@ void generation(int chrs) {
   const int words = (n + 7) / 8;
   const int tail_bytes = n - 8 * (words - 1);
   uint8_t* img = universe_image();
+  const Plan plan = plan_generation();
 
   uint64_t keep[kMaxWords];  // bits that may hold a next state: inside lifechrs, not the border
   for (int w = 0; w < words; ++w) keep[w] = ~0ull;
@@ -72,31 +158,46 @@ void generation(int chrs) {
   const int border = lifecols;
   if (border < 32 * words) keep[border / 32] &= ~(3ull << (62 - 2 * (border % 32)));
 
-  LoadedRow rows[4];
-  int loaded[4] = {-1, -1, -1, -1};
-  auto row_of = [&](int y) -> const LoadedRow& {
-    LoadedRow& r = rows[y & 3];
-    if (loaded[y & 3] != y) {
-      loaded[y & 3] = y;
-      const uint8_t* p = img + kOff.v[y];
-      for (int w = 0; w < words; ++w) r.raw[w] = load_be(p + 8 * w);
-      r.raw[words - 1] &= tail_mask;
-      for (int w = 0; w < words; ++w) r.cells[w] = r.raw[w] & kEven;
-    }
-    return r;
+  auto load = [&](int y, uint64_t* raw) {
+    const uint8_t* p = img + kOff.v[y];
+    for (int w = 0; w < words; ++w) raw[w] = load_be(p + 8 * w);
+    raw[words - 1] &= tail_mask;
   };
-  auto flag = [](int y) { return result[kOff.v[y] + kChangeFlag]; };
+  auto put = [&](uint8_t* p, const uint64_t* next) {
+    for (int w = 0; w + 1 < words; ++w) store_be(p + 8 * w, next[w]);
+    const uint64_t last = next[words - 1];
+    if (tail_bytes == 8) {
+      store_be(p + 8 * (words - 1), last);
+    } else {
+      for (int k = 0; k < tail_bytes; ++k)
+        p[8 * (words - 1) + k] = static_cast<uint8_t>(last >> (56 - 8 * k));
+    }
+  };
+  auto store = [&](int row, const uint64_t* next, const uint64_t* old) {
+    uint64_t changed = 0;
+    for (int w = 0; w < words; ++w) changed |= next[w] ^ old[w];
+    const uint8_t pending = or_of_bytes(changed);
+    uint8_t* rec = result + kOff.v[row];
+    put(rec, next);
+    rec[kPendingFlag] = pending;
+    rec[kChangeFlag] = pending;
+    if (pending) put(img + kOff.v[row], next);
+  };
 
-  for (int y = 1; y < 199; y += 2) {
-    const uint8_t f0 = flag(y - 1), f1 = flag(y), f2 = flag(y + 1), f3 = flag(y + 2);
-    const bool upper = f0 | f1 | f2;  // row y
-    const bool lower = f1 | f2 | f3;  // row y + 1
-    if (!upper && !lower) continue;
-
-    const LoadedRow& r0 = row_of(y - 1);
-    const LoadedRow& r1 = row_of(y);
-    const LoadedRow& r2 = row_of(y + 1);
-    const LoadedRow& r3 = row_of(y + 2);
+  // r0 .. r3: image rows y - 1 .. y + 2 as they were before this generation.
+  uint64_t r0[kMaxWords], r1[kMaxWords], r2[kMaxWords] = {}, r3[kMaxWords] = {};
+  int carried = -9;  // the pair whose lower rows r2 and r3 still hold
+  for (int r = plan.computed.next(1); r >= 0;) {
+    const int y = pair_of(r);
+    if (carried == y - 2) {
+      for (int w = 0; w < words; ++w) r0[w] = r2[w], r1[w] = r3[w];
+    } else {
+      load(y - 1, r0);
+      load(y, r1);
+    }
+    load(y + 1, r2);
+    load(y + 2, r3);
+    carried = y;
 
     // Column sums of the three rows around each cell: s0 + 2 * s1, padded by
     // a zero word on either side for the dead cells left of column 0 and the
@@ -105,9 +206,9 @@ void generation(int chrs) {
     s0[0] = s1[0] = s0[words + 1] = s1[words + 1] = 0;
     uint64_t mid[kMaxWords];
     for (int w = 0; w < words; ++w) {
-      const uint64_t a = r0.cells[w] << 1 | r1.cells[w];
-      const uint64_t c = r1.cells[w] << 1 | r2.cells[w];
-      const uint64_t b = r2.cells[w] << 1 | r3.cells[w];
+      const uint64_t a = (r0[w] & kEven) << 1 | (r1[w] & kEven);
+      const uint64_t c = (r1[w] & kEven) << 1 | (r2[w] & kEven);
+      const uint64_t b = (r2[w] & kEven) << 1 | (r3[w] & kEven);
       const uint64_t t = a ^ b;
       s0[w + 1] = t ^ c;
       s1[w + 1] = (a & b) | (t & c);
@@ -134,42 +235,21 @@ void generation(int chrs) {
       next_lower[w] = next & kEven;
     }
 
-    // Straight into the record, word by word: staging the row in a buffer and
-    // copying it would read back wider than it was written and stall.
-    auto store = [&](int row, const uint64_t* next, const LoadedRow& old) {
-      uint8_t* rec = result + kOff.v[row];
-      uint64_t changed = 0;
-      for (int w = 0; w < words; ++w) changed |= next[w] ^ old.raw[w];
-      for (int w = 0; w + 1 < words; ++w) store_be(rec + 8 * w, next[w]);
-      const uint64_t last = next[words - 1];
-      if (tail_bytes == 8) {
-        store_be(rec + 8 * (words - 1), last);
-      } else {
-        for (int k = 0; k < tail_bytes; ++k)
-          rec[8 * (words - 1) + k] = static_cast<uint8_t>(last >> (56 - 8 * k));
-      }
-      changed |= changed >> 32;
-      changed |= changed >> 16;
-      changed |= changed >> 8;
-      rec[kPendingFlag] = static_cast<uint8_t>(changed);
-    };
-    if (upper) store(y, next_upper, r1);
-    if (lower) store(y + 1, next_lower, r2);
+    if (plan.computed.has(y)) store(y, next_upper, r1);
+    if (plan.computed.has(y + 1)) store(y + 1, next_lower, r2);
+    r = plan.computed.next(y + 2);
   }
+  finish_uncomputed<kChrs>(plan, chrs);
 }
 
-// The same generation four words at a time in 256-bit registers. A row is at
-// most three vectors; reading 96 bytes from a row start stays inside the
-// 16384-byte image, and the bytes past lifechrs are masked away as above.
+// The same generation four words at a time in 256-bit registers, for the two
+// geometries. A row is two or three vectors; reading 96 bytes from a row
+// start stays inside the 16384-byte image, and the bytes past lifechrs are
+// masked away as above.
 #if BRINDLEX_HAVE_AVX2
 BRINDLEX_AVX2_BEGIN
 
 constexpr int kMaxVecs = 3;
-
-struct LoadedRowV {
-  __m256i raw[kMaxVecs];
-  __m256i cells[kMaxVecs];
-};
 
 inline __m256i word_before(__m256i v, __m256i before) {
   return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(v, before, 0x03), 8);
@@ -192,13 +272,33 @@ inline uint64_t or_of_halves(__m128i v) {
 #endif
 }
 
+// Bytes 0 .. kChrs - 1 of a row from its vectors (already in image order),
+// and nothing after them: the magnifier lives right of the universe.
 template <int kChrs>
-void generation_avx2(int chrs) {
-  const int n = kChrs ? kChrs : chrs;
-  const int words = (n + 7) / 8;
-  const int vecs = (words + 3) / 4;
-  const int tail_bytes = n - 8 * (words - 1);
+inline void put_row(uint8_t* p, const __m256i* bytes) {
+  if constexpr (kChrs == 50) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), bytes[0]);
+    const __m128i rest = _mm256_castsi256_si128(bytes[1]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 32), rest);
+    const __m128i high = _mm256_extracti128_si256(bytes[1], 1);
+    const uint16_t last = static_cast<uint16_t>(_mm_cvtsi128_si32(high));
+    std::memcpy(p + 48, &last, 2);
+  } else {
+    static_assert(kChrs == 72);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), bytes[0]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 32), bytes[1]);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 64), _mm256_castsi256_si128(bytes[2]));
+  }
+}
+
+template <int kChrs>
+void generation_avx2() {
+  constexpr int n = kChrs;
+  constexpr int words = (n + 7) / 8;
+  constexpr int vecs = (words + 3) / 4;
+  constexpr int tail_bytes = n - 8 * (words - 1);
   uint8_t* img = universe_image();
+  const Plan plan = plan_generation();
 
   alignas(32) uint64_t keep_w[4 * kMaxVecs] = {};
   alignas(32) uint64_t tail_w[4 * kMaxVecs] = {};
@@ -216,40 +316,51 @@ void generation_avx2(int chrs) {
                                         5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
   const __m256i zero = _mm256_setzero_si256();
 
-  LoadedRowV rows[4];
-  int loaded[4] = {-1, -1, -1, -1};
-  auto row_of = [&](int y) -> const LoadedRowV& {
-    LoadedRowV& r = rows[y & 3];
-    if (loaded[y & 3] != y) {
-      loaded[y & 3] = y;
-      const uint8_t* p = img + kOff.v[y];
-      for (int j = 0; j < vecs; ++j) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * j));
-        r.raw[j] = _mm256_and_si256(_mm256_shuffle_epi8(v, swap), tail[j]);
-        r.cells[j] = _mm256_and_si256(r.raw[j], even);
-      }
+  auto load = [&](int y, __m256i* raw) {
+    const uint8_t* p = img + kOff.v[y];
+    for (int j = 0; j < vecs; ++j) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * j));
+      raw[j] = _mm256_and_si256(_mm256_shuffle_epi8(v, swap), tail[j]);
     }
-    return r;
   };
-  auto flag = [](int y) { return result[kOff.v[y] + kChangeFlag]; };
+  auto store = [&](int row, const __m256i* next, const __m256i* old) {
+    __m256i changed = zero, bytes[kMaxVecs];
+    for (int j = 0; j < vecs; ++j) {
+      changed = _mm256_or_si256(changed, _mm256_xor_si256(next[j], old[j]));
+      bytes[j] = _mm256_shuffle_epi8(next[j], swap);
+    }
+    const __m128i half =
+        _mm_or_si128(_mm256_castsi256_si128(changed), _mm256_extracti128_si256(changed, 1));
+    const uint8_t pending = or_of_bytes(or_of_halves(half));
+    uint8_t* rec = result + kOff.v[row];
+    put_row<kChrs>(rec, bytes);
+    rec[kPendingFlag] = pending;
+    rec[kChangeFlag] = pending;
+    if (pending) put_row<kChrs>(img + kOff.v[row], bytes);
+  };
 
-  for (int y = 1; y < 199; y += 2) {
-    const uint8_t f0 = flag(y - 1), f1 = flag(y), f2 = flag(y + 1), f3 = flag(y + 2);
-    const bool upper = f0 | f1 | f2;
-    const bool lower = f1 | f2 | f3;
-    if (!upper && !lower) continue;
-
-    const LoadedRowV& r0 = row_of(y - 1);
-    const LoadedRowV& r1 = row_of(y);
-    const LoadedRowV& r2 = row_of(y + 1);
-    const LoadedRowV& r3 = row_of(y + 2);
+  __m256i r0[kMaxVecs], r1[kMaxVecs], r2[kMaxVecs] = {}, r3[kMaxVecs] = {};
+  int carried = -9;
+  for (int r = plan.computed.next(1); r >= 0;) {
+    const int y = pair_of(r);
+    if (carried == y - 2) {
+      for (int j = 0; j < vecs; ++j) r0[j] = r2[j], r1[j] = r3[j];
+    } else {
+      load(y - 1, r0);
+      load(y, r1);
+    }
+    load(y + 1, r2);
+    load(y + 2, r3);
+    carried = y;
 
     __m256i s0[kMaxVecs + 2], s1[kMaxVecs + 2], mid[kMaxVecs];
     s0[0] = s1[0] = s0[vecs + 1] = s1[vecs + 1] = zero;
     for (int j = 0; j < vecs; ++j) {
-      const __m256i a = _mm256_or_si256(_mm256_slli_epi64(r0.cells[j], 1), r1.cells[j]);
-      const __m256i c = _mm256_or_si256(_mm256_slli_epi64(r1.cells[j], 1), r2.cells[j]);
-      const __m256i b = _mm256_or_si256(_mm256_slli_epi64(r2.cells[j], 1), r3.cells[j]);
+      const __m256i c0 = _mm256_and_si256(r0[j], even), c1 = _mm256_and_si256(r1[j], even);
+      const __m256i c2 = _mm256_and_si256(r2[j], even), c3 = _mm256_and_si256(r3[j], even);
+      const __m256i a = _mm256_or_si256(_mm256_slli_epi64(c0, 1), c1);
+      const __m256i c = _mm256_or_si256(_mm256_slli_epi64(c1, 1), c2);
+      const __m256i b = _mm256_or_si256(_mm256_slli_epi64(c2, 1), c3);
       const __m256i t = _mm256_xor_si256(a, b);
       s0[j + 1] = _mm256_xor_si256(t, c);
       s1[j + 1] = _mm256_or_si256(_mm256_and_si256(a, b), _mm256_and_si256(t, c));
@@ -284,58 +395,23 @@ void generation_avx2(int chrs) {
       next_lower[j] = _mm256_and_si256(next, even);
     }
 
-    auto store = [&](int row, const __m256i* next, const LoadedRowV& old) {
-      uint8_t* rec = result + kOff.v[row];
-      __m256i changed = zero;
-      for (int j = 0; j < vecs; ++j) {
-        changed = _mm256_or_si256(changed, _mm256_xor_si256(next[j], old.raw[j]));
-        const __m256i bytes = _mm256_shuffle_epi8(next[j], swap);
-        const int count = n - 32 * j;
-        if (count >= 32) {
-          _mm256_storeu_si256(reinterpret_cast<__m256i*>(rec + 32 * j), bytes);
-        } else {
-          alignas(32) uint8_t part[32];
-          _mm256_store_si256(reinterpret_cast<__m256i*>(part), bytes);
-          std::memcpy(rec + 32 * j, part, count);
-        }
-      }
-      const __m128i half =
-          _mm_or_si128(_mm256_castsi256_si128(changed), _mm256_extracti128_si256(changed, 1));
-      uint64_t folded = or_of_halves(half);
-      folded |= folded >> 32;
-      folded |= folded >> 16;
-      folded |= folded >> 8;
-      rec[kPendingFlag] = static_cast<uint8_t>(folded);
-    };
-    if (upper) store(y, next_upper, r1);
-    if (lower) store(y + 1, next_lower, r2);
+    if (plan.computed.has(y)) store(y, next_upper, r1);
+    if (plan.computed.has(y + 1)) store(y + 1, next_lower, r2);
+    r = plan.computed.next(y + 2);
   }
+  finish_uncomputed<kChrs>(plan, n);
 }
 
 BRINDLEX_AVX2_END
 #endif
 
-// One generation of the rows, through the 256-bit path where it is chosen.
+// One generation, through the 256-bit path where it is chosen.
 template <int kChrs>
-void next_generation(int chrs) {
+void next_generation() {
 #if BRINDLEX_HAVE_AVX2
-  if (dolife_vectors) return generation_avx2<kChrs>(chrs);
+  if (dolife_vectors) return generation_avx2<kChrs>();
 #endif
-  generation<kChrs>(chrs);
-}
-
-// copy_back with the row length known at compile time.
-template <int kChrs>
-void copy_rows_back(int chrs) {
-  const int n = kChrs ? kChrs : chrs;
-  uint8_t* img = universe_image();
-  for (int y = 0; y < 200; y += 2) {
-    for (int off : {pc::row_offset(y), pc::row_offset(y + 1)}) {
-      const uint8_t pending = result[off + kPendingFlag];
-      result[off + kChangeFlag] = pending;
-      if (pending) std::memcpy(img + off, result + off, n);
-    }
-  }
+  generation<kChrs>(kChrs);
 }
 
 }  // namespace
@@ -356,16 +432,13 @@ void dolife() {
   ++generations;
   switch (lifechrs) {
     case 50:
-      next_generation<50>(50);
-      copy_rows_back<50>(50);
+      next_generation<50>();
       break;
     case 72:
-      next_generation<72>(72);
-      copy_rows_back<72>(72);
+      next_generation<72>();
       break;
     default:
       generation<0>(lifechrs);
-      copy_back();
       break;
   }
 }
