@@ -251,13 +251,13 @@ BRINDLEX_AVX2_BEGIN
 
 constexpr int kMaxVecs = 3;
 
-inline __m256i word_before(__m256i v, __m256i before) {
-  return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(v, before, 0x03), 8);
-}
-
-inline __m256i word_after(__m256i v, __m256i after) {
-  return _mm256_alignr_epi8(_mm256_permute2x128_si256(v, after, 0x21), v, 8);
-}
+// Each 64-bit word of v with its left neighbour word's lowest pair of bits
+// on top, and with its right neighbour's highest pair at the bottom: the
+// shifts that move cells one column. The neighbour words come from rotating
+// the vector's words and blending in the end word of the vector beside it
+// (one shuffle and one blend each, where a byte align would take two shuffles).
+inline __m256i rotate_right(__m256i v) { return _mm256_permute4x64_epi64(v, 0x93); }
+inline __m256i rotate_left(__m256i v) { return _mm256_permute4x64_epi64(v, 0x39); }
 
 // Every bit set in either 64-bit half of v. 32-bit x86 takes no 64-bit value
 // out of a vector register, so there the halves are ORed in the register first.
@@ -301,33 +301,38 @@ void generation_avx2() {
   const Plan plan = plan_generation();
 
   alignas(32) uint64_t keep_w[4 * kMaxVecs] = {};
-  alignas(32) uint64_t tail_w[4 * kMaxVecs] = {};
-  for (int w = 0; w < words; ++w) keep_w[w] = tail_w[w] = ~0ull;
-  if (tail_bytes < 8) keep_w[words - 1] = tail_w[words - 1] = ~0ull << (64 - 8 * tail_bytes);
+  for (int w = 0; w < words; ++w) keep_w[w] = ~0ull;
+  if (tail_bytes < 8) keep_w[words - 1] = ~0ull << (64 - 8 * tail_bytes);
   const int border = lifecols;
   if (border < 32 * words) keep_w[border / 32] &= ~(3ull << (62 - 2 * (border % 32)));
-  __m256i keep[kMaxVecs], tail[kMaxVecs];
-  for (int j = 0; j < vecs; ++j) {
+  __m256i keep[kMaxVecs];
+  for (int j = 0; j < vecs; ++j)
     keep[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(keep_w + 4 * j));
-    tail[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(tail_w + 4 * j));
-  }
+  alignas(32) uint8_t tail_b[32];
+  for (int k = 0; k < 32; ++k) tail_b[k] = 32 * (vecs - 1) + k < n ? 0xFF : 0x00;
+  const __m256i tail_bytes_mask = _mm256_load_si256(reinterpret_cast<const __m256i*>(tail_b));
   const __m256i even = _mm256_set1_epi64x(static_cast<long long>(kEven));
   const __m256i swap = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6,
                                         5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
   const __m256i zero = _mm256_setzero_si256();
 
-  auto load = [&](int y, __m256i* raw) {
-    const uint8_t* p = img + kOff.v[y];
-    for (int j = 0; j < vecs; ++j) {
-      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * j));
-      raw[j] = _mm256_and_si256(_mm256_shuffle_epi8(v, swap), tail[j]);
-    }
+  // A row's bytes as they are in the image, and its cells in word order. The
+  // tail mask clears the bytes past lifechrs (last vector only).
+  auto bytes_of = [&](int y, int j) {
+    const __m256i v =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(img + kOff.v[y] + 32 * j));
+    return j == vecs - 1 ? _mm256_and_si256(v, tail_bytes_mask) : v;
   };
+  auto cells_of = [&](__m256i bytes) {
+    return _mm256_and_si256(_mm256_shuffle_epi8(bytes, swap), even);
+  };
+  // The row goes into its record and, if it changed, into the image. The
+  // pending flag ORs the bytes of old ^ new, so bytes compare as they lie.
   auto store = [&](int row, const __m256i* next, const __m256i* old) {
     __m256i changed = zero, bytes[kMaxVecs];
     for (int j = 0; j < vecs; ++j) {
-      changed = _mm256_or_si256(changed, _mm256_xor_si256(next[j], old[j]));
       bytes[j] = _mm256_shuffle_epi8(next[j], swap);
+      changed = _mm256_or_si256(changed, _mm256_xor_si256(bytes[j], old[j]));
     }
     const __m128i half =
         _mm_or_si128(_mm256_castsi256_si128(changed), _mm256_extracti128_si256(changed, 1));
@@ -339,65 +344,97 @@ void generation_avx2() {
     if (pending) put_row<kChrs>(img + kOff.v[row], bytes);
   };
 
-  __m256i r0[kMaxVecs], r1[kMaxVecs], r2[kMaxVecs] = {}, r3[kMaxVecs] = {};
-  int carried = -9;
+  // The row y - 1 / row y column pair (row y - 1 on the odd bits): the only
+  // thing the pair above hands on, as its lower row may already be rewritten.
+  __m256i above[kMaxVecs] = {};
+  // kPairs row pairs from row y on, side by side so that the processor
+  // overlaps their work: every old row is read before any new row is written.
+  auto pairs = [&]<int kPairs>(int y) {
+    __m256i old[2 * kPairs][kMaxVecs], cells[2 * kPairs + 1][kMaxVecs];
+    for (int j = 0; j < vecs; ++j) {
+      cells[0][j] = _mm256_and_si256(above[j], even);
+      for (int i = 0; i < 2 * kPairs; ++i) {
+        old[i][j] = bytes_of(y + i, j);
+        if (i > 0) cells[i][j] = cells_of(old[i][j]);
+      }
+      cells[2 * kPairs][j] = cells_of(bytes_of(y + 2 * kPairs, j));
+    }
+    __m256i s0[kPairs][kMaxVecs], s1[kPairs][kMaxVecs], mid[kPairs][kMaxVecs];
+    for (int p = 0; p < kPairs; ++p)
+      for (int j = 0; j < vecs; ++j) {
+        const __m256i a = above[j];
+        const __m256i c =
+            _mm256_or_si256(_mm256_slli_epi64(cells[2 * p][j], 1), cells[2 * p + 1][j]);
+        const __m256i b =
+            _mm256_or_si256(_mm256_slli_epi64(cells[2 * p + 1][j], 1), cells[2 * p + 2][j]);
+        const __m256i t = _mm256_xor_si256(a, b);
+        s0[p][j] = _mm256_xor_si256(t, c);
+        s1[p][j] = _mm256_or_si256(_mm256_and_si256(a, b), _mm256_and_si256(t, c));
+        mid[p][j] = c;
+        above[j] = b;
+      }
+    __m256i next[2 * kPairs][kMaxVecs];
+    for (int p = 0; p < kPairs; ++p) {
+      __m256i s0r[kMaxVecs], s0l[kMaxVecs], s1r[kMaxVecs], s1l[kMaxVecs];
+      for (int j = 0; j < vecs; ++j) {
+        s0r[j] = rotate_right(s0[p][j]);
+        s0l[j] = rotate_left(s0[p][j]);
+        s1r[j] = rotate_right(s1[p][j]);
+        s1l[j] = rotate_left(s1[p][j]);
+      }
+      for (int j = 0; j < vecs; ++j) {
+        const __m256i m0 = s0[p][j], m1 = s1[p][j];
+        const __m256i before0 = _mm256_blend_epi32(s0r[j], j > 0 ? s0r[j - 1] : zero, 0x03);
+        const __m256i before1 = _mm256_blend_epi32(s1r[j], j > 0 ? s1r[j - 1] : zero, 0x03);
+        const __m256i after0 = _mm256_blend_epi32(s0l[j], j + 1 < vecs ? s0l[j + 1] : zero, 0xC0);
+        const __m256i after1 = _mm256_blend_epi32(s1l[j], j + 1 < vecs ? s1l[j + 1] : zero, 0xC0);
+        const __m256i l0 =
+            _mm256_or_si256(_mm256_srli_epi64(m0, 2), _mm256_slli_epi64(before0, 62));
+        const __m256i rr0 =
+            _mm256_or_si256(_mm256_slli_epi64(m0, 2), _mm256_srli_epi64(after0, 62));
+        const __m256i l1 =
+            _mm256_or_si256(_mm256_srli_epi64(m1, 2), _mm256_slli_epi64(before1, 62));
+        const __m256i rr1 =
+            _mm256_or_si256(_mm256_slli_epi64(m1, 2), _mm256_srli_epi64(after1, 62));
+        const __m256i x0 = _mm256_xor_si256(l0, m0);
+        const __m256i z0 = _mm256_xor_si256(x0, rr0);
+        const __m256i c0 = _mm256_or_si256(_mm256_and_si256(l0, m0), _mm256_and_si256(rr0, x0));
+        const __m256i x1 = _mm256_xor_si256(l1, m1);
+        const __m256i e = _mm256_xor_si256(x1, rr1);
+        const __m256i f = _mm256_or_si256(_mm256_and_si256(l1, m1), _mm256_and_si256(rr1, x1));
+        // With g + 2h = e + c0, the total is z0 + 2 * (g + 2 * (f + h)).
+        const __m256i g = _mm256_xor_si256(e, c0);
+        const __m256i h = _mm256_and_si256(e, c0);
+        const __m256i three = _mm256_and_si256(z0, _mm256_andnot_si256(f, g));
+        const __m256i four = _mm256_and_si256(_mm256_andnot_si256(z0, mid[p][j]),
+                                              _mm256_andnot_si256(g, _mm256_xor_si256(f, h)));
+        const __m256i both = _mm256_and_si256(_mm256_or_si256(three, four), keep[j]);
+        next[2 * p][j] = _mm256_and_si256(_mm256_srli_epi64(both, 1), even);
+        next[2 * p + 1][j] = _mm256_and_si256(both, even);
+      }
+    }
+    for (int i = 0; i < 2 * kPairs; ++i)
+      if (plan.computed.has(y + i)) store(y + i, next[i], old[i]);
+  };
+
+  // Two pairs of three-vector rows would not fit the sixteen registers.
+  constexpr bool kInterleave = vecs <= 2;
+  int carried = -9;  // the last pair done, whose column pair is in above
   for (int r = plan.computed.next(1); r >= 0;) {
     const int y = pair_of(r);
-    if (carried == y - 2) {
-      for (int j = 0; j < vecs; ++j) r0[j] = r2[j], r1[j] = r3[j];
+    if (carried != y - 2) {
+      for (int j = 0; j < vecs; ++j)
+        above[j] = _mm256_or_si256(_mm256_slli_epi64(cells_of(bytes_of(y - 1, j)), 1),
+                                   cells_of(bytes_of(y, j)));
+    }
+    if (kInterleave && y + 3 <= 198 && (plan.computed.has(y + 2) || plan.computed.has(y + 3))) {
+      pairs.template operator()<2>(y);
+      carried = y + 2;
     } else {
-      load(y - 1, r0);
-      load(y, r1);
+      pairs.template operator()<1>(y);
+      carried = y;
     }
-    load(y + 1, r2);
-    load(y + 2, r3);
-    carried = y;
-
-    __m256i s0[kMaxVecs + 2], s1[kMaxVecs + 2], mid[kMaxVecs];
-    s0[0] = s1[0] = s0[vecs + 1] = s1[vecs + 1] = zero;
-    for (int j = 0; j < vecs; ++j) {
-      const __m256i c0 = _mm256_and_si256(r0[j], even), c1 = _mm256_and_si256(r1[j], even);
-      const __m256i c2 = _mm256_and_si256(r2[j], even), c3 = _mm256_and_si256(r3[j], even);
-      const __m256i a = _mm256_or_si256(_mm256_slli_epi64(c0, 1), c1);
-      const __m256i c = _mm256_or_si256(_mm256_slli_epi64(c1, 1), c2);
-      const __m256i b = _mm256_or_si256(_mm256_slli_epi64(c2, 1), c3);
-      const __m256i t = _mm256_xor_si256(a, b);
-      s0[j + 1] = _mm256_xor_si256(t, c);
-      s1[j + 1] = _mm256_or_si256(_mm256_and_si256(a, b), _mm256_and_si256(t, c));
-      mid[j] = c;
-    }
-
-    __m256i next_upper[kMaxVecs], next_lower[kMaxVecs];
-    for (int j = 0; j < vecs; ++j) {
-      const __m256i m0 = s0[j + 1], m1 = s1[j + 1];
-      const __m256i l0 =
-          _mm256_or_si256(_mm256_srli_epi64(m0, 2), _mm256_slli_epi64(word_before(m0, s0[j]), 62));
-      const __m256i rr0 = _mm256_or_si256(_mm256_slli_epi64(m0, 2),
-                                          _mm256_srli_epi64(word_after(m0, s0[j + 2]), 62));
-      const __m256i l1 =
-          _mm256_or_si256(_mm256_srli_epi64(m1, 2), _mm256_slli_epi64(word_before(m1, s1[j]), 62));
-      const __m256i rr1 = _mm256_or_si256(_mm256_slli_epi64(m1, 2),
-                                          _mm256_srli_epi64(word_after(m1, s1[j + 2]), 62));
-      const __m256i x0 = _mm256_xor_si256(l0, m0);
-      const __m256i z0 = _mm256_xor_si256(x0, rr0);
-      const __m256i c0 = _mm256_or_si256(_mm256_and_si256(l0, m0), _mm256_and_si256(rr0, x0));
-      const __m256i x1 = _mm256_xor_si256(l1, m1);
-      const __m256i e = _mm256_xor_si256(x1, rr1);
-      const __m256i f = _mm256_or_si256(_mm256_and_si256(l1, m1), _mm256_and_si256(rr1, x1));
-      // With g + 2h = e + c0, the total is z0 + 2 * (g + 2 * (f + h)).
-      const __m256i g = _mm256_xor_si256(e, c0);
-      const __m256i h = _mm256_and_si256(e, c0);
-      const __m256i three = _mm256_and_si256(z0, _mm256_andnot_si256(f, g));
-      const __m256i four = _mm256_and_si256(_mm256_andnot_si256(z0, mid[j]),
-                                            _mm256_andnot_si256(g, _mm256_xor_si256(f, h)));
-      const __m256i next = _mm256_and_si256(_mm256_or_si256(three, four), keep[j]);
-      next_upper[j] = _mm256_and_si256(_mm256_srli_epi64(next, 1), even);
-      next_lower[j] = _mm256_and_si256(next, even);
-    }
-
-    if (plan.computed.has(y)) store(y, next_upper, r1);
-    if (plan.computed.has(y + 1)) store(y + 1, next_lower, r2);
-    r = plan.computed.next(y + 2);
+    r = plan.computed.next(carried + 2);
   }
   finish_uncomputed<kChrs>(plan, n);
 }
