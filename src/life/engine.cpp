@@ -141,6 +141,22 @@ inline uint8_t or_of_bytes(uint64_t v) {
   return static_cast<uint8_t>(v);
 }
 
+// The next states from the neighbours' column sums: l0 + 2 * l1 of the
+// column on the left, r0 + 2 * r1 on the right, t + 2 * ab of the cell's own
+// column without it. With n the eight neighbours, a cell lives next when
+// (n | self) == 3 (three neighbours, or two and itself). n = z + 2 * q, where
+// z + 2 * carry = l0 + r0 + t and q = carry + l1 + r1 + ab, so the test is
+// (z | self) and exactly one of carry, l1, r1, ab.
+template <typename V>
+inline V rule(V l0, V l1, V r0, V r1, V t, V ab, V self) {
+  const V x = l0 ^ r0;
+  const V z = x ^ t;
+  const V carry = (l0 & r0) | (x & t);
+  const V x1 = l1 ^ r1, x2 = ab ^ carry;
+  const V one = (x1 ^ x2) & ~((l1 & r1) | (ab & carry));
+  return (z | self) & one;
+}
+
 // kChrs is lifechrs when it is one of the two geometries, 0 for any other
 // value, which then comes from chrs at run time.
 template <int kChrs>
@@ -204,14 +220,15 @@ void generation(int chrs) {
     // empty bytes beyond lifechrs.
     uint64_t s0[kMaxWords + 2], s1[kMaxWords + 2];
     s0[0] = s1[0] = s0[words + 1] = s1[words + 1] = 0;
-    uint64_t mid[kMaxWords];
+    uint64_t mid[kMaxWords], t[kMaxWords], ab[kMaxWords];
     for (int w = 0; w < words; ++w) {
       const uint64_t a = (r0[w] & kEven) << 1 | (r1[w] & kEven);
       const uint64_t c = (r1[w] & kEven) << 1 | (r2[w] & kEven);
       const uint64_t b = (r2[w] & kEven) << 1 | (r3[w] & kEven);
-      const uint64_t t = a ^ b;
-      s0[w + 1] = t ^ c;
-      s1[w + 1] = (a & b) | (t & c);
+      t[w] = a ^ b;
+      ab[w] = a & b;
+      s0[w + 1] = t[w] ^ c;
+      s1[w + 1] = ab[w] | (t[w] & c);
       mid[w] = c;
     }
 
@@ -220,17 +237,7 @@ void generation(int chrs) {
       const uint64_t m0 = s0[w + 1], m1 = s1[w + 1];
       const uint64_t l0 = m0 >> 2 | s0[w] << 62, r0b = m0 << 2 | s0[w + 2] >> 62;
       const uint64_t l1 = m1 >> 2 | s1[w] << 62, r1b = m1 << 2 | s1[w + 2] >> 62;
-      // The 3 x 3 total is z0 + 2 * (e + 2 * f + c0).
-      const uint64_t x0 = l0 ^ m0;
-      const uint64_t z0 = x0 ^ r0b;
-      const uint64_t c0 = (l0 & m0) | (r0b & x0);
-      const uint64_t x1 = l1 ^ m1;
-      const uint64_t e = x1 ^ r1b;
-      const uint64_t f = (l1 & m1) | (r1b & x1);
-      // Live next when the total is 3, or 4 with the cell itself live.
-      const uint64_t three = z0 & ~f & (e ^ c0);
-      const uint64_t four = ~z0 & ((f & ~(e | c0)) | (~f & e & c0));
-      const uint64_t next = (three | (four & mid[w])) & keep[w];
+      const uint64_t next = rule(l0, l1, r0b, r1b, t[w], ab[w], mid[w]) & keep[w];
       next_upper[w] = next >> 1 & kEven;
       next_lower[w] = next & kEven;
     }
@@ -256,6 +263,18 @@ constexpr int kMaxVecs = 3;
 // shifts that move cells one column. The neighbour words come from rotating
 // the vector's words and blending in the end word of the vector beside it
 // (one shuffle and one blend each, where a byte align would take two shuffles).
+// rule() above, four words at a time.
+inline __m256i rule(__m256i l0, __m256i l1, __m256i r0, __m256i r1, __m256i t, __m256i ab,
+                    __m256i self) {
+  const __m256i x = _mm256_xor_si256(l0, r0);
+  const __m256i z = _mm256_xor_si256(x, t);
+  const __m256i carry = _mm256_or_si256(_mm256_and_si256(l0, r0), _mm256_and_si256(x, t));
+  const __m256i x1 = _mm256_xor_si256(l1, r1), x2 = _mm256_xor_si256(ab, carry);
+  const __m256i two = _mm256_or_si256(_mm256_and_si256(l1, r1), _mm256_and_si256(ab, carry));
+  const __m256i one = _mm256_andnot_si256(two, _mm256_xor_si256(x1, x2));
+  return _mm256_and_si256(_mm256_or_si256(z, self), one);
+}
+
 inline __m256i rotate_right(__m256i v) { return _mm256_permute4x64_epi64(v, 0x93); }
 inline __m256i rotate_left(__m256i v) { return _mm256_permute4x64_epi64(v, 0x39); }
 
@@ -272,10 +291,11 @@ inline uint64_t or_of_halves(__m128i v) {
 #endif
 }
 
-// Bytes 0 .. kChrs - 1 of a row from its vectors (already in image order),
-// and nothing after them: the magnifier lives right of the universe.
+// Bytes 0 .. kChrs - 1 of a row from its vectors (already in image order)
+// and, in the wide view, its ninth word; nothing after them: the magnifier
+// lives right of the universe.
 template <int kChrs>
-inline void put_row(uint8_t* p, const __m256i* bytes) {
+inline void put_row(uint8_t* p, const __m256i* bytes, uint64_t spare) {
   if constexpr (kChrs == 50) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), bytes[0]);
     const __m128i rest = _mm256_castsi256_si128(bytes[1]);
@@ -283,11 +303,12 @@ inline void put_row(uint8_t* p, const __m256i* bytes) {
     const __m128i high = _mm256_extracti128_si256(bytes[1], 1);
     const uint16_t last = static_cast<uint16_t>(_mm_cvtsi128_si32(high));
     std::memcpy(p + 48, &last, 2);
+    (void)spare;
   } else {
     static_assert(kChrs == 72);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), bytes[0]);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 32), bytes[1]);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 64), _mm256_castsi256_si128(bytes[2]));
+    store_be(p + 64, spare);
   }
 }
 
@@ -295,7 +316,10 @@ template <int kChrs>
 void generation_avx2() {
   constexpr int n = kChrs;
   constexpr int words = (n + 7) / 8;
-  constexpr int vecs = (words + 3) / 4;
+  // A ninth word left over (the wide view) is done in the integer registers
+  // beside the vectors, which would otherwise spend a third vector on it.
+  constexpr bool kSpare = words % 4 == 1;
+  constexpr int vecs = kSpare ? words / 4 : (words + 3) / 4;
   constexpr int tail_bytes = n - 8 * (words - 1);
   uint8_t* img = universe_image();
   const Plan plan = plan_generation();
@@ -308,6 +332,9 @@ void generation_avx2() {
   __m256i keep[kMaxVecs];
   for (int j = 0; j < vecs; ++j)
     keep[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(keep_w + 4 * j));
+  [[maybe_unused]] const uint64_t keep_spare = kSpare ? keep_w[4 * vecs] : 0;
+  const uint64_t tail_spare = tail_bytes < 8 ? ~0ull << (64 - 8 * tail_bytes) : ~0ull;
+  constexpr bool kVectorTail = 32 * vecs > n;
   alignas(32) uint8_t tail_b[32];
   for (int k = 0; k < 32; ++k) tail_b[k] = 32 * (vecs - 1) + k < n ? 0xFF : 0x00;
   const __m256i tail_bytes_mask = _mm256_load_si256(reinterpret_cast<const __m256i*>(tail_b));
@@ -321,14 +348,18 @@ void generation_avx2() {
   auto bytes_of = [&](int y, int j) {
     const __m256i v =
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(img + kOff.v[y] + 32 * j));
-    return j == vecs - 1 ? _mm256_and_si256(v, tail_bytes_mask) : v;
+    return kVectorTail && j == vecs - 1 ? _mm256_and_si256(v, tail_bytes_mask) : v;
+  };
+  auto spare_of = [&](int y) {
+    return kSpare ? load_be(img + kOff.v[y] + 32 * vecs) & tail_spare : 0;
   };
   auto cells_of = [&](__m256i bytes) {
     return _mm256_and_si256(_mm256_shuffle_epi8(bytes, swap), even);
   };
   // The row goes into its record and, if it changed, into the image. The
   // pending flag ORs the bytes of old ^ new, so bytes compare as they lie.
-  auto store = [&](int row, const __m256i* next, const __m256i* old) {
+  auto store = [&](int row, const __m256i* next, const __m256i* old, uint64_t next_spare,
+                   uint64_t old_spare) {
     __m256i changed = zero, bytes[kMaxVecs];
     for (int j = 0; j < vecs; ++j) {
       bytes[j] = _mm256_shuffle_epi8(next[j], swap);
@@ -336,17 +367,18 @@ void generation_avx2() {
     }
     const __m128i half =
         _mm_or_si128(_mm256_castsi256_si128(changed), _mm256_extracti128_si256(changed, 1));
-    const uint8_t pending = or_of_bytes(or_of_halves(half));
+    const uint8_t pending = or_of_bytes(or_of_halves(half) | (next_spare ^ old_spare));
     uint8_t* rec = result + kOff.v[row];
-    put_row<kChrs>(rec, bytes);
+    put_row<kChrs>(rec, bytes, next_spare);
     rec[kPendingFlag] = pending;
     rec[kChangeFlag] = pending;
-    if (pending) put_row<kChrs>(img + kOff.v[row], bytes);
+    if (pending) put_row<kChrs>(img + kOff.v[row], bytes, next_spare);
   };
 
   // The row y - 1 / row y column pair (row y - 1 on the odd bits): the only
   // thing the pair above hands on, as its lower row may already be rewritten.
   __m256i above[kMaxVecs] = {};
+  uint64_t above_spare = 0;
   // kPairs row pairs from row y on, side by side so that the processor
   // overlaps their work: every old row is read before any new row is written.
   auto pairs = [&]<int kPairs>(int y) {
@@ -359,7 +391,29 @@ void generation_avx2() {
       }
       cells[2 * kPairs][j] = cells_of(bytes_of(y + 2 * kPairs, j));
     }
+    uint64_t old_s[2 * kPairs], cells_s[2 * kPairs + 1];
+    cells_s[0] = above_spare & kEven;
+    for (int i = 0; i < 2 * kPairs; ++i) {
+      old_s[i] = spare_of(y + i);
+      if (i > 0) cells_s[i] = old_s[i] & kEven;
+    }
+    cells_s[2 * kPairs] = spare_of(y + 2 * kPairs) & kEven;
+    uint64_t s0_s[kPairs], s1_s[kPairs], mid_s[kPairs], t_s[kPairs], ab_s[kPairs];
+    for (int p = 0; p < kPairs; ++p) {
+      const uint64_t a = above_spare;
+      const uint64_t c = cells_s[2 * p] << 1 | cells_s[2 * p + 1];
+      const uint64_t b = cells_s[2 * p + 1] << 1 | cells_s[2 * p + 2];
+      t_s[p] = a ^ b;
+      ab_s[p] = a & b;
+      s0_s[p] = t_s[p] ^ c;
+      s1_s[p] = ab_s[p] | (t_s[p] & c);
+      mid_s[p] = c;
+      above_spare = b;
+    }
+    // s0 + 2 * s1 sums a cell's column of three; t + 2 * ab leaves the cell
+    // itself out.
     __m256i s0[kPairs][kMaxVecs], s1[kPairs][kMaxVecs], mid[kPairs][kMaxVecs];
+    __m256i t[kPairs][kMaxVecs], ab[kPairs][kMaxVecs];
     for (int p = 0; p < kPairs; ++p)
       for (int j = 0; j < vecs; ++j) {
         const __m256i a = above[j];
@@ -367,27 +421,32 @@ void generation_avx2() {
             _mm256_or_si256(_mm256_slli_epi64(cells[2 * p][j], 1), cells[2 * p + 1][j]);
         const __m256i b =
             _mm256_or_si256(_mm256_slli_epi64(cells[2 * p + 1][j], 1), cells[2 * p + 2][j]);
-        const __m256i t = _mm256_xor_si256(a, b);
-        s0[p][j] = _mm256_xor_si256(t, c);
-        s1[p][j] = _mm256_or_si256(_mm256_and_si256(a, b), _mm256_and_si256(t, c));
+        t[p][j] = _mm256_xor_si256(a, b);
+        ab[p][j] = _mm256_and_si256(a, b);
+        s0[p][j] = _mm256_xor_si256(t[p][j], c);
+        s1[p][j] = _mm256_or_si256(ab[p][j], _mm256_and_si256(t[p][j], c));
         mid[p][j] = c;
         above[j] = b;
       }
     __m256i next[2 * kPairs][kMaxVecs];
+    uint64_t next_s[2 * kPairs] = {};
     for (int p = 0; p < kPairs; ++p) {
-      __m256i s0r[kMaxVecs], s0l[kMaxVecs], s1r[kMaxVecs], s1l[kMaxVecs];
+      __m256i s0r[kMaxVecs], s0l[kMaxVecs + 1], s1r[kMaxVecs], s1l[kMaxVecs + 1];
       for (int j = 0; j < vecs; ++j) {
         s0r[j] = rotate_right(s0[p][j]);
         s0l[j] = rotate_left(s0[p][j]);
         s1r[j] = rotate_right(s1[p][j]);
         s1l[j] = rotate_left(s1[p][j]);
       }
+      // The spare word's sums stand after the last vector, on its top word.
+      s0l[vecs] = kSpare ? _mm256_set1_epi64x(static_cast<long long>(s0_s[p])) : zero;
+      s1l[vecs] = kSpare ? _mm256_set1_epi64x(static_cast<long long>(s1_s[p])) : zero;
       for (int j = 0; j < vecs; ++j) {
         const __m256i m0 = s0[p][j], m1 = s1[p][j];
         const __m256i before0 = _mm256_blend_epi32(s0r[j], j > 0 ? s0r[j - 1] : zero, 0x03);
         const __m256i before1 = _mm256_blend_epi32(s1r[j], j > 0 ? s1r[j - 1] : zero, 0x03);
-        const __m256i after0 = _mm256_blend_epi32(s0l[j], j + 1 < vecs ? s0l[j + 1] : zero, 0xC0);
-        const __m256i after1 = _mm256_blend_epi32(s1l[j], j + 1 < vecs ? s1l[j + 1] : zero, 0xC0);
+        const __m256i after0 = _mm256_blend_epi32(s0l[j], s0l[j + 1], 0xC0);
+        const __m256i after1 = _mm256_blend_epi32(s1l[j], s1l[j + 1], 0xC0);
         const __m256i l0 =
             _mm256_or_si256(_mm256_srli_epi64(m0, 2), _mm256_slli_epi64(before0, 62));
         const __m256i rr0 =
@@ -396,29 +455,26 @@ void generation_avx2() {
             _mm256_or_si256(_mm256_srli_epi64(m1, 2), _mm256_slli_epi64(before1, 62));
         const __m256i rr1 =
             _mm256_or_si256(_mm256_slli_epi64(m1, 2), _mm256_srli_epi64(after1, 62));
-        const __m256i x0 = _mm256_xor_si256(l0, m0);
-        const __m256i z0 = _mm256_xor_si256(x0, rr0);
-        const __m256i c0 = _mm256_or_si256(_mm256_and_si256(l0, m0), _mm256_and_si256(rr0, x0));
-        const __m256i x1 = _mm256_xor_si256(l1, m1);
-        const __m256i e = _mm256_xor_si256(x1, rr1);
-        const __m256i f = _mm256_or_si256(_mm256_and_si256(l1, m1), _mm256_and_si256(rr1, x1));
-        // With g + 2h = e + c0, the total is z0 + 2 * (g + 2 * (f + h)).
-        const __m256i g = _mm256_xor_si256(e, c0);
-        const __m256i h = _mm256_and_si256(e, c0);
-        const __m256i three = _mm256_and_si256(z0, _mm256_andnot_si256(f, g));
-        const __m256i four = _mm256_and_si256(_mm256_andnot_si256(z0, mid[p][j]),
-                                              _mm256_andnot_si256(g, _mm256_xor_si256(f, h)));
-        const __m256i both = _mm256_and_si256(_mm256_or_si256(three, four), keep[j]);
+        const __m256i both =
+            _mm256_and_si256(rule(l0, l1, rr0, rr1, t[p][j], ab[p][j], mid[p][j]), keep[j]);
         next[2 * p][j] = _mm256_and_si256(_mm256_srli_epi64(both, 1), even);
         next[2 * p + 1][j] = _mm256_and_si256(both, even);
       }
+      if constexpr (kSpare) {
+        const uint64_t before0 = static_cast<uint64_t>(_mm256_extract_epi64(s0[p][vecs - 1], 3));
+        const uint64_t before1 = static_cast<uint64_t>(_mm256_extract_epi64(s1[p][vecs - 1], 3));
+        const uint64_t m0 = s0_s[p], m1 = s1_s[p];
+        const uint64_t l0 = m0 >> 2 | before0 << 62, r0 = m0 << 2;
+        const uint64_t l1 = m1 >> 2 | before1 << 62, r1 = m1 << 2;
+        const uint64_t both = rule(l0, l1, r0, r1, t_s[p], ab_s[p], mid_s[p]) & keep_spare;
+        next_s[2 * p] = both >> 1 & kEven;
+        next_s[2 * p + 1] = both & kEven;
+      }
     }
     for (int i = 0; i < 2 * kPairs; ++i)
-      if (plan.computed.has(y + i)) store(y + i, next[i], old[i]);
+      if (plan.computed.has(y + i)) store(y + i, next[i], old[i], next_s[i], old_s[i]);
   };
 
-  // Two pairs of three-vector rows would not fit the sixteen registers.
-  constexpr bool kInterleave = vecs <= 2;
   int carried = -9;  // the last pair done, whose column pair is in above
   for (int r = plan.computed.next(1); r >= 0;) {
     const int y = pair_of(r);
@@ -426,8 +482,9 @@ void generation_avx2() {
       for (int j = 0; j < vecs; ++j)
         above[j] = _mm256_or_si256(_mm256_slli_epi64(cells_of(bytes_of(y - 1, j)), 1),
                                    cells_of(bytes_of(y, j)));
+      above_spare = (spare_of(y - 1) & kEven) << 1 | (spare_of(y) & kEven);
     }
-    if (kInterleave && y + 3 <= 198 && (plan.computed.has(y + 2) || plan.computed.has(y + 3))) {
+    if (!kSpare && y + 3 <= 198 && (plan.computed.has(y + 2) || plan.computed.has(y + 3))) {
       pairs.template operator()<2>(y);
       carried = y + 2;
     } else {
