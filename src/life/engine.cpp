@@ -70,25 +70,28 @@ struct Plan {
   RowSet computed, copied;
 };
 
-// Reads every row's two flags. Four rows (two of each bank) are tested at
-// once, so still and empty stretches cost a few loads each.
+// Reads every row's two flags. Eight rows (four of each bank, at fixed
+// distances from the first) are tested at once, so still and empty stretches
+// cost a few loads each.
 Plan plan_generation() {
+  constexpr int kGroup[8] = {0, 0x2000, 80, 0x2000 + 80, 160, 0x2000 + 160, 240, 0x2000 + 240};
   RowSet change, pending;
-  for (int y = 0; y < 200; y += 4) {
-    const uint8_t* rec[4] = {result + kOff.v[y] + kChangeFlag, result + kOff.v[y + 1] + kChangeFlag,
-                             result + kOff.v[y + 2] + kChangeFlag,
-                             result + kOff.v[y + 3] + kChangeFlag};
+  const uint8_t* flags = result + kChangeFlag;
+  for (int y = 0; y < 200; y += 8, flags += 4 * 80) {
     uint16_t any = 0;
-    for (const uint8_t* p : rec) {
+    for (int off : kGroup) {
       uint16_t both;
-      std::memcpy(&both, p, 2);
+      std::memcpy(&both, flags + off, 2);
       any |= both;
     }
     if (any == 0) continue;
-    for (int i = 0; i < 4; ++i) {
-      if (rec[i][0]) change.add(y + i);
-      if (rec[i][1]) pending.add(y + i);
+    uint64_t c = 0, p = 0;
+    for (int i = 0; i < 8; ++i) {
+      c |= uint64_t{flags[kGroup[i]] != 0} << i;
+      p |= uint64_t{flags[kGroup[i] + 1] != 0} << i;
     }
+    change.w[y >> 6] |= c << (y & 63);  // eight rows from a multiple of 8: one word
+    pending.w[y >> 6] |= p << (y & 63);
   }
   Plan plan;
   for (int i = 0; i < 4; ++i) {
@@ -358,13 +361,11 @@ void generation_avx2() {
   };
   // The row goes into its record and, if it changed, into the image. The
   // pending flag ORs the bytes of old ^ new, so bytes compare as they lie.
-  auto store = [&](int row, const __m256i* next, const __m256i* old, uint64_t next_spare,
+  auto store = [&](int row, const __m256i* bytes, const __m256i* old, uint64_t next_spare,
                    uint64_t old_spare) {
-    __m256i changed = zero, bytes[kMaxVecs];
-    for (int j = 0; j < vecs; ++j) {
-      bytes[j] = _mm256_shuffle_epi8(next[j], swap);
+    __m256i changed = zero;
+    for (int j = 0; j < vecs; ++j)
       changed = _mm256_or_si256(changed, _mm256_xor_si256(bytes[j], old[j]));
-    }
     const __m128i half =
         _mm_or_si128(_mm256_castsi256_si128(changed), _mm256_extracti128_si256(changed, 1));
     const uint8_t pending = or_of_bytes(or_of_halves(half) | (next_spare ^ old_spare));
@@ -457,8 +458,11 @@ void generation_avx2() {
             _mm256_or_si256(_mm256_slli_epi64(m1, 2), _mm256_srli_epi64(after1, 62));
         const __m256i both =
             _mm256_and_si256(rule(l0, l1, rr0, rr1, t[p][j], ab[p][j], mid[p][j]), keep[j]);
-        next[2 * p][j] = _mm256_and_si256(_mm256_srli_epi64(both, 1), even);
-        next[2 * p + 1][j] = _mm256_and_si256(both, even);
+        // Back to image order first: one byte swap serves both rows, as a
+        // byte's odd bits shift onto its even bits within the byte.
+        const __m256i in_order = _mm256_shuffle_epi8(both, swap);
+        next[2 * p][j] = _mm256_and_si256(_mm256_srli_epi64(in_order, 1), even);
+        next[2 * p + 1][j] = _mm256_and_si256(in_order, even);
       }
       if constexpr (kSpare) {
         const uint64_t before0 = static_cast<uint64_t>(_mm256_extract_epi64(s0[p][vecs - 1], 3));
