@@ -182,14 +182,24 @@ void generation(int chrs) {
     for (int w = 0; w < words; ++w) raw[w] = load_be(p + 8 * w);
     raw[words - 1] &= tail_mask;
   };
-  auto put = [&](uint8_t* p, const uint64_t* next) {
-    for (int w = 0; w + 1 < words; ++w) store_be(p + 8 * w, next[w]);
+  // The row into its record and, when it changed, into the image: each word
+  // is byte-swapped once for both.
+  auto put = [&]<bool kBoth>(uint8_t* p, uint8_t* q, const uint64_t* next) {
+    for (int w = 0; w + 1 < words; ++w) {
+      uint64_t v = next[w];
+      if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+      std::memcpy(p + 8 * w, &v, 8);
+      if constexpr (kBoth) std::memcpy(q + 8 * w, &v, 8);
+    }
     const uint64_t last = next[words - 1];
     if (tail_bytes == 8) {
       store_be(p + 8 * (words - 1), last);
+      if constexpr (kBoth) store_be(q + 8 * (words - 1), last);
     } else {
-      for (int k = 0; k < tail_bytes; ++k)
+      for (int k = 0; k < tail_bytes; ++k) {
         p[8 * (words - 1) + k] = static_cast<uint8_t>(last >> (56 - 8 * k));
+        if constexpr (kBoth) q[8 * (words - 1) + k] = static_cast<uint8_t>(last >> (56 - 8 * k));
+      }
     }
   };
   auto store = [&](int row, const uint64_t* next, const uint64_t* old) {
@@ -197,10 +207,12 @@ void generation(int chrs) {
     for (int w = 0; w < words; ++w) changed |= next[w] ^ old[w];
     const uint8_t pending = or_of_bytes(changed);
     uint8_t* rec = result + kOff.v[row];
-    put(rec, next);
+    if (pending)
+      put.template operator()<true>(rec, img + kOff.v[row], next);
+    else
+      put.template operator()<false>(rec, nullptr, next);
     rec[kPendingFlag] = pending;
     rec[kChangeFlag] = pending;
-    if (pending) put(img + kOff.v[row], next);
   };
 
   // r0 .. r3: image rows y - 1 .. y + 2 as they were before this generation.
