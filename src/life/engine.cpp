@@ -17,7 +17,8 @@
 // computed row goes straight into its record and, when it changed, into the
 // image, so there is no copy-back pass. Writing in place is safe because pairs
 // are visited top to bottom and the one old row a later pair still needs (the
-// lower row of this pair) is handed on in registers.
+// lower row of this pair) is handed on, folded into the column pair it makes
+// with the row below it; every other row is read from the image as it stands.
 #include "life/avx2_target.h"
 
 #if BRINDLEX_HAVE_AVX2
