@@ -28,6 +28,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "life/life.h"
 #include "pc/cga.h"
@@ -217,12 +218,15 @@ void generation(int chrs) {
   };
 
   // r0 .. r3: image rows y - 1 .. y + 2 as they were before this generation.
-  uint64_t r0[kMaxWords], r1[kMaxWords], r2[kMaxWords] = {}, r3[kMaxWords] = {};
+  // The lower two become the next pair's upper two by trading places.
+  uint64_t rows[4][kMaxWords] = {};
+  uint64_t *r0 = rows[0], *r1 = rows[1], *r2 = rows[2], *r3 = rows[3];
   int carried = -9;  // the pair whose lower rows r2 and r3 still hold
   for (int r = plan.computed.next(1); r >= 0;) {
     const int y = pair_of(r);
     if (carried == y - 2) {
-      for (int w = 0; w < words; ++w) r0[w] = r2[w], r1[w] = r3[w];
+      std::swap(r0, r2);
+      std::swap(r1, r3);
     } else {
       load(y - 1, r0);
       load(y, r1);
