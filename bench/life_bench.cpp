@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Generation speed of the word-parallel engine and of the per-cell reference
-// on four kinds of universe in both geometries. One iteration is one dolife
-// (or dolife_reference) of the whole universe, copy-back included.
+// on four kinds of universe in both geometries, each beside the engine as it
+// was before the one-pass version (bench/engine_baseline.cpp), on the 256-bit
+// path and on the 64-bit one. One iteration is one generation of the whole
+// universe, copy-back included.
 //
 // soup35  35 % random cells from a fixed seed. The soup is put back every 64
 //         generations (untimed), so every timed generation is one of the first
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "life/cells.h"
@@ -23,6 +26,9 @@
 #include "universes.h"
 
 namespace brindlex {
+namespace baseline {
+void dolife_baseline();
+}
 namespace {
 
 using bench::kReseedEvery, bench::soup35, bench::sparse;
@@ -56,6 +62,23 @@ constexpr Case kCases[] = {{"soup35", soup35, true},
                            {"still", still, false},
                            {"empty", empty, false}};
 
+// The 64-bit path of an engine, as on processors without 256-bit registers.
+template <void (*kEngine)()>
+void words64() {
+  const bool vectors = dolife_vectors;
+  dolife_vectors = false;
+  kEngine();
+  dolife_vectors = vectors;
+}
+
+using EngineFn = void (*)();
+constexpr std::pair<const char*, EngineFn> kEngines[] = {
+    {"dolife", dolife},
+    {"reference", dolife_reference},
+    {"old", baseline::dolife_baseline},
+    {"dolife64", words64<dolife>},
+    {"old64", words64<baseline::dolife_baseline>}};
+
 void run(benchmark::State& state, const Case& c, const Geometry& g, void (*engine)()) {
   lifechrs = g.chrs;
   lifecols = g.cols;
@@ -81,8 +104,7 @@ void run(benchmark::State& state, const Case& c, const Geometry& g, void (*engin
 const bool registered = [] {
   for (const Case& c : kCases)
     for (const Geometry& g : kGeometries)
-      for (auto [kind, engine] : {std::pair<const char*, void (*)()>{"dolife", dolife},
-                                  {"reference", dolife_reference}}) {
+      for (auto [kind, engine] : kEngines) {
         const std::string name = std::string(kind) + "/" + c.name + "/" + g.name;
         benchmark::RegisterBenchmark(name.c_str(), [&c, &g, engine = engine](benchmark::State& s) {
           run(s, c, g, engine);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The production generation engine. It computes 64-bit words of cells at a
-// time with bit-parallel neighbour counting and gives the same next states,
-// pending flags, row selection and copy-back as dolife_reference.
+// time with bit-parallel neighbour counting and leaves the image, the next
+// states and both flags of every row as dolife_reference and copy_back do.
 //
 // A big-endian load of 8 image bytes makes a row a left-to-right bit string in
 // which the cells are the even bits (the leftmost cell on bit 62). The odd bits
@@ -11,6 +11,14 @@
 // Where the processor has 256-bit registers the same steps run four words at
 // a time; the 64-bit version serves every other processor, and every build
 // without the 256-bit path (other processors, or BRINDLEX_SIMD=OFF).
+//
+// One pass does the whole generation. The change flags are read once into a
+// set of rows; only the row pairs with a computed row are visited, and each
+// computed row goes straight into its record and, when it changed, into the
+// image, so there is no copy-back pass. Writing in place is safe because pairs
+// are visited top to bottom and the one old row a later pair still needs (the
+// lower row of this pair) is handed on, folded into the column pair it makes
+// with the row below it; every other row is read from the image as it stands.
 #include "life/avx2_target.h"
 
 #if BRINDLEX_HAVE_AVX2
@@ -20,7 +28,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
+#include <utility>
 
 #include "life/life.h"
 #include "pc/cga.h"
@@ -39,6 +47,86 @@ struct RowOffsets {
 };
 constexpr RowOffsets kOff{};
 
+// A set of pixel rows 0 to 199, one bit each.
+struct RowSet {
+  uint64_t w[4] = {};
+  void add(int y) { w[y >> 6] |= 1ull << (y & 63); }
+  bool has(int y) const { return w[y >> 6] >> (y & 63) & 1; }
+  // The first member at or after row from, or -1.
+  int next(int from) const {
+    int i = from >> 6;
+    if (i >= 4) return -1;
+    uint64_t bits = w[i] & (~0ull << (from & 63));
+    while (bits == 0) {
+      if (++i == 4) return -1;
+      bits = w[i];
+    }
+    return 64 * i + std::countr_zero(bits);
+  }
+};
+
+// What a generation does, from the flags as they stand before it: which rows
+// it computes (1 to 198, within one row of a change flag), and which rows are
+// left for copy_back's rule alone (pending set but not computed).
+struct Plan {
+  RowSet computed, copied;
+};
+
+// Reads every row's two flags. Eight rows (four of each bank, at fixed
+// distances from the first) are tested at once, so still and empty stretches
+// cost a few loads each.
+Plan plan_generation() {
+  constexpr int kGroup[8] = {0, 0x2000, 80, 0x2000 + 80, 160, 0x2000 + 160, 240, 0x2000 + 240};
+  RowSet change, pending;
+  const uint8_t* flags = result + kChangeFlag;
+  for (int y = 0; y < 200; y += 8, flags += 4 * 80) {
+    uint16_t any = 0;
+    for (int off : kGroup) {
+      uint16_t both;
+      std::memcpy(&both, flags + off, 2);
+      any |= both;
+    }
+    if (any == 0) continue;
+    uint64_t c = 0, p = 0;
+    for (int i = 0; i < 8; ++i) {
+      c |= uint64_t{flags[kGroup[i]] != 0} << i;
+      p |= uint64_t{flags[kGroup[i] + 1] != 0} << i;
+    }
+    change.w[y >> 6] |= c << (y & 63);  // eight rows from a multiple of 8: one word
+    pending.w[y >> 6] |= p << (y & 63);
+  }
+  Plan plan;
+  for (int i = 0; i < 4; ++i) {
+    const uint64_t below = i > 0 ? change.w[i - 1] >> 63 : 0;
+    const uint64_t above = i < 3 ? change.w[i + 1] << 63 : 0;
+    plan.computed.w[i] = change.w[i] | change.w[i] << 1 | change.w[i] >> 1 | below | above;
+  }
+  plan.computed.w[0] &= ~1ull;                      // row 0 is the frame
+  plan.computed.w[3] &= (1ull << (199 - 192)) - 1;  // so is row 199
+  for (int i = 0; i < 4; ++i) plan.copied.w[i] = pending.w[i] & ~plan.computed.w[i];
+  return plan;
+}
+
+// copy_back for the rows no pair wrote: change := pending, and a row whose
+// pending flag is set comes from its record. The two frame rows always take
+// their pending flag, whatever their change flag said.
+template <int kChrs>
+void finish_uncomputed(const Plan& plan, int chrs) {
+  const int n = kChrs ? kChrs : chrs;
+  uint8_t* img = universe_image();
+  RowSet rows = plan.copied;
+  rows.add(0);
+  rows.add(199);
+  for (int y = rows.next(0); y >= 0; y = rows.next(y + 1)) {
+    uint8_t* rec = result + kOff.v[y];
+    rec[kChangeFlag] = rec[kPendingFlag];
+    if (rec[kPendingFlag]) std::memcpy(img + kOff.v[y], rec, n);
+  }
+}
+
+// The first row of the pair (an odd row) that holds row r.
+inline int pair_of(int r) { return (r - 1) | 1; }
+
 inline uint64_t load_be(const uint8_t* p) {
   uint64_t v;
   std::memcpy(&v, p, 8);
@@ -51,10 +139,28 @@ inline void store_be(uint8_t* p, uint64_t v) {
   std::memcpy(p, &v, 8);
 }
 
-struct LoadedRow {
-  uint64_t raw[kMaxWords];    // image bytes 0 .. lifechrs-1, later bytes zero
-  uint64_t cells[kMaxWords];  // raw with the non-cell pixels removed
-};
+inline uint8_t or_of_bytes(uint64_t v) {
+  v |= v >> 32;
+  v |= v >> 16;
+  v |= v >> 8;
+  return static_cast<uint8_t>(v);
+}
+
+// The next states from the neighbours' column sums: l0 + 2 * l1 of the
+// column on the left, r0 + 2 * r1 on the right, t + 2 * ab of the cell's own
+// column without it. With n the eight neighbours, a cell lives next when
+// (n | self) == 3 (three neighbours, or two and itself). n = z + 2 * q, where
+// z + 2 * carry = l0 + r0 + t and q = carry + l1 + r1 + ab, so the test is
+// (z | self) and exactly one of carry, l1, r1, ab.
+template <typename V>
+inline V rule(V l0, V l1, V r0, V r1, V t, V ab, V self) {
+  const V x = l0 ^ r0;
+  const V z = x ^ t;
+  const V carry = (l0 & r0) | (x & t);
+  const V x1 = l1 ^ r1, x2 = ab ^ carry;
+  const V one = (x1 ^ x2) & ~((l1 & r1) | (ab & carry));
+  return (z | self) & one;
+}
 
 // kChrs is lifechrs when it is one of the two geometries, 0 for any other
 // value, which then comes from chrs at run time.
@@ -64,6 +170,7 @@ void generation(int chrs) {
   const int words = (n + 7) / 8;
   const int tail_bytes = n - 8 * (words - 1);
   uint8_t* img = universe_image();
+  const Plan plan = plan_generation();
 
   uint64_t keep[kMaxWords];  // bits that may hold a next state: inside lifechrs, not the border
   for (int w = 0; w < words; ++w) keep[w] = ~0ull;
@@ -72,45 +179,76 @@ void generation(int chrs) {
   const int border = lifecols;
   if (border < 32 * words) keep[border / 32] &= ~(3ull << (62 - 2 * (border % 32)));
 
-  LoadedRow rows[4];
-  int loaded[4] = {-1, -1, -1, -1};
-  auto row_of = [&](int y) -> const LoadedRow& {
-    LoadedRow& r = rows[y & 3];
-    if (loaded[y & 3] != y) {
-      loaded[y & 3] = y;
-      const uint8_t* p = img + kOff.v[y];
-      for (int w = 0; w < words; ++w) r.raw[w] = load_be(p + 8 * w);
-      r.raw[words - 1] &= tail_mask;
-      for (int w = 0; w < words; ++w) r.cells[w] = r.raw[w] & kEven;
-    }
-    return r;
+  auto load = [&](int y, uint64_t* raw) {
+    const uint8_t* p = img + kOff.v[y];
+    for (int w = 0; w < words; ++w) raw[w] = load_be(p + 8 * w);
+    raw[words - 1] &= tail_mask;
   };
-  auto flag = [](int y) { return result[kOff.v[y] + kChangeFlag]; };
+  // The row into its record and, when it changed, into the image: each word
+  // is byte-swapped once for both.
+  auto put = [&]<bool kBoth>(uint8_t* p, uint8_t* q, const uint64_t* next) {
+    for (int w = 0; w + 1 < words; ++w) {
+      uint64_t v = next[w];
+      if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+      std::memcpy(p + 8 * w, &v, 8);
+      if constexpr (kBoth) std::memcpy(q + 8 * w, &v, 8);
+    }
+    const uint64_t last = next[words - 1];
+    if (tail_bytes == 8) {
+      store_be(p + 8 * (words - 1), last);
+      if constexpr (kBoth) store_be(q + 8 * (words - 1), last);
+    } else {
+      for (int k = 0; k < tail_bytes; ++k) {
+        p[8 * (words - 1) + k] = static_cast<uint8_t>(last >> (56 - 8 * k));
+        if constexpr (kBoth) q[8 * (words - 1) + k] = static_cast<uint8_t>(last >> (56 - 8 * k));
+      }
+    }
+  };
+  auto store = [&](int row, const uint64_t* next, const uint64_t* old) {
+    uint64_t changed = 0;
+    for (int w = 0; w < words; ++w) changed |= next[w] ^ old[w];
+    const uint8_t pending = or_of_bytes(changed);
+    uint8_t* rec = result + kOff.v[row];
+    if (pending)
+      put.template operator()<true>(rec, img + kOff.v[row], next);
+    else
+      put.template operator()<false>(rec, nullptr, next);
+    rec[kPendingFlag] = pending;
+    rec[kChangeFlag] = pending;
+  };
 
-  for (int y = 1; y < 199; y += 2) {
-    const uint8_t f0 = flag(y - 1), f1 = flag(y), f2 = flag(y + 1), f3 = flag(y + 2);
-    const bool upper = f0 | f1 | f2;  // row y
-    const bool lower = f1 | f2 | f3;  // row y + 1
-    if (!upper && !lower) continue;
-
-    const LoadedRow& r0 = row_of(y - 1);
-    const LoadedRow& r1 = row_of(y);
-    const LoadedRow& r2 = row_of(y + 1);
-    const LoadedRow& r3 = row_of(y + 2);
+  // r0 .. r3: image rows y - 1 .. y + 2 as they were before this generation.
+  // The lower two become the next pair's upper two by trading places.
+  uint64_t rows[4][kMaxWords] = {};
+  uint64_t *r0 = rows[0], *r1 = rows[1], *r2 = rows[2], *r3 = rows[3];
+  int carried = -9;  // the pair whose lower rows r2 and r3 still hold
+  for (int r = plan.computed.next(1); r >= 0;) {
+    const int y = pair_of(r);
+    if (carried == y - 2) {
+      std::swap(r0, r2);
+      std::swap(r1, r3);
+    } else {
+      load(y - 1, r0);
+      load(y, r1);
+    }
+    load(y + 1, r2);
+    load(y + 2, r3);
+    carried = y;
 
     // Column sums of the three rows around each cell: s0 + 2 * s1, padded by
     // a zero word on either side for the dead cells left of column 0 and the
     // empty bytes beyond lifechrs.
     uint64_t s0[kMaxWords + 2], s1[kMaxWords + 2];
     s0[0] = s1[0] = s0[words + 1] = s1[words + 1] = 0;
-    uint64_t mid[kMaxWords];
+    uint64_t mid[kMaxWords], t[kMaxWords], ab[kMaxWords];
     for (int w = 0; w < words; ++w) {
-      const uint64_t a = r0.cells[w] << 1 | r1.cells[w];
-      const uint64_t c = r1.cells[w] << 1 | r2.cells[w];
-      const uint64_t b = r2.cells[w] << 1 | r3.cells[w];
-      const uint64_t t = a ^ b;
-      s0[w + 1] = t ^ c;
-      s1[w + 1] = (a & b) | (t & c);
+      const uint64_t a = (r0[w] & kEven) << 1 | (r1[w] & kEven);
+      const uint64_t c = (r1[w] & kEven) << 1 | (r2[w] & kEven);
+      const uint64_t b = (r2[w] & kEven) << 1 | (r3[w] & kEven);
+      t[w] = a ^ b;
+      ab[w] = a & b;
+      s0[w + 1] = t[w] ^ c;
+      s1[w + 1] = ab[w] | (t[w] & c);
       mid[w] = c;
     }
 
@@ -119,65 +257,46 @@ void generation(int chrs) {
       const uint64_t m0 = s0[w + 1], m1 = s1[w + 1];
       const uint64_t l0 = m0 >> 2 | s0[w] << 62, r0b = m0 << 2 | s0[w + 2] >> 62;
       const uint64_t l1 = m1 >> 2 | s1[w] << 62, r1b = m1 << 2 | s1[w + 2] >> 62;
-      // The 3 x 3 total is z0 + 2 * (e + 2 * f + c0).
-      const uint64_t x0 = l0 ^ m0;
-      const uint64_t z0 = x0 ^ r0b;
-      const uint64_t c0 = (l0 & m0) | (r0b & x0);
-      const uint64_t x1 = l1 ^ m1;
-      const uint64_t e = x1 ^ r1b;
-      const uint64_t f = (l1 & m1) | (r1b & x1);
-      // Live next when the total is 3, or 4 with the cell itself live.
-      const uint64_t three = z0 & ~f & (e ^ c0);
-      const uint64_t four = ~z0 & ((f & ~(e | c0)) | (~f & e & c0));
-      const uint64_t next = (three | (four & mid[w])) & keep[w];
+      const uint64_t next = rule(l0, l1, r0b, r1b, t[w], ab[w], mid[w]) & keep[w];
       next_upper[w] = next >> 1 & kEven;
       next_lower[w] = next & kEven;
     }
 
-    // Straight into the record, word by word: staging the row in a buffer and
-    // copying it would read back wider than it was written and stall.
-    auto store = [&](int row, const uint64_t* next, const LoadedRow& old) {
-      uint8_t* rec = result + kOff.v[row];
-      uint64_t changed = 0;
-      for (int w = 0; w < words; ++w) changed |= next[w] ^ old.raw[w];
-      for (int w = 0; w + 1 < words; ++w) store_be(rec + 8 * w, next[w]);
-      const uint64_t last = next[words - 1];
-      if (tail_bytes == 8) {
-        store_be(rec + 8 * (words - 1), last);
-      } else {
-        for (int k = 0; k < tail_bytes; ++k)
-          rec[8 * (words - 1) + k] = static_cast<uint8_t>(last >> (56 - 8 * k));
-      }
-      changed |= changed >> 32;
-      changed |= changed >> 16;
-      changed |= changed >> 8;
-      rec[kPendingFlag] = static_cast<uint8_t>(changed);
-    };
-    if (upper) store(y, next_upper, r1);
-    if (lower) store(y + 1, next_lower, r2);
+    if (plan.computed.has(y)) store(y, next_upper, r1);
+    if (plan.computed.has(y + 1)) store(y + 1, next_lower, r2);
+    r = plan.computed.next(y + 2);
   }
+  finish_uncomputed<kChrs>(plan, chrs);
 }
 
-// The same generation four words at a time in 256-bit registers. A row is at
-// most three vectors; reading 96 bytes from a row start stays inside the
-// 16384-byte image, and the bytes past lifechrs are masked away as above.
+// The same generation four words at a time in 256-bit registers, for the two
+// geometries. A row is two or three vectors; reading 96 bytes from a row
+// start stays inside the 16384-byte image, and the bytes past lifechrs are
+// masked away as above.
 #if BRINDLEX_HAVE_AVX2
 BRINDLEX_AVX2_BEGIN
 
 constexpr int kMaxVecs = 3;
 
-struct LoadedRowV {
-  __m256i raw[kMaxVecs];
-  __m256i cells[kMaxVecs];
-};
-
-inline __m256i word_before(__m256i v, __m256i before) {
-  return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(v, before, 0x03), 8);
+// Each 64-bit word of v with its left neighbour word's lowest pair of bits
+// on top, and with its right neighbour's highest pair at the bottom: the
+// shifts that move cells one column. The neighbour words come from rotating
+// the vector's words and blending in the end word of the vector beside it
+// (one shuffle and one blend each, where a byte align would take two shuffles).
+// rule() above, four words at a time.
+inline __m256i rule(__m256i l0, __m256i l1, __m256i r0, __m256i r1, __m256i t, __m256i ab,
+                    __m256i self) {
+  const __m256i x = _mm256_xor_si256(l0, r0);
+  const __m256i z = _mm256_xor_si256(x, t);
+  const __m256i carry = _mm256_or_si256(_mm256_and_si256(l0, r0), _mm256_and_si256(x, t));
+  const __m256i x1 = _mm256_xor_si256(l1, r1), x2 = _mm256_xor_si256(ab, carry);
+  const __m256i two = _mm256_or_si256(_mm256_and_si256(l1, r1), _mm256_and_si256(ab, carry));
+  const __m256i one = _mm256_andnot_si256(two, _mm256_xor_si256(x1, x2));
+  return _mm256_and_si256(_mm256_or_si256(z, self), one);
 }
 
-inline __m256i word_after(__m256i v, __m256i after) {
-  return _mm256_alignr_epi8(_mm256_permute2x128_si256(v, after, 0x21), v, 8);
-}
+inline __m256i rotate_right(__m256i v) { return _mm256_permute4x64_epi64(v, 0x93); }
+inline __m256i rotate_left(__m256i v) { return _mm256_permute4x64_epi64(v, 0x39); }
 
 // Every bit set in either 64-bit half of v. 32-bit x86 takes no 64-bit value
 // out of a vector register, so there the halves are ORed in the register first.
@@ -192,150 +311,222 @@ inline uint64_t or_of_halves(__m128i v) {
 #endif
 }
 
+// Bytes 0 .. kChrs - 1 of a row from its vectors (already in image order)
+// and, in the wide view, its ninth word; nothing after them: the magnifier
+// lives right of the universe.
 template <int kChrs>
-void generation_avx2(int chrs) {
-  const int n = kChrs ? kChrs : chrs;
-  const int words = (n + 7) / 8;
-  const int vecs = (words + 3) / 4;
-  const int tail_bytes = n - 8 * (words - 1);
+inline void put_row(uint8_t* p, const __m256i* bytes, uint64_t spare) {
+  if constexpr (kChrs == 50) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), bytes[0]);
+    const __m128i rest = _mm256_castsi256_si128(bytes[1]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 32), rest);
+    const __m128i high = _mm256_extracti128_si256(bytes[1], 1);
+    const uint16_t last = static_cast<uint16_t>(_mm_cvtsi128_si32(high));
+    std::memcpy(p + 48, &last, 2);
+    (void)spare;
+  } else {
+    static_assert(kChrs == 72);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), bytes[0]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 32), bytes[1]);
+    store_be(p + 64, spare);
+  }
+}
+
+template <int kChrs>
+void generation_avx2() {
+  constexpr int n = kChrs;
+  constexpr int words = (n + 7) / 8;
+  // A ninth word left over (the wide view) is done in the integer registers
+  // beside the vectors, which would otherwise spend a third vector on it.
+  constexpr bool kSpare = words % 4 == 1;
+  constexpr int vecs = kSpare ? words / 4 : (words + 3) / 4;
+  constexpr int tail_bytes = n - 8 * (words - 1);
   uint8_t* img = universe_image();
+  const Plan plan = plan_generation();
 
   alignas(32) uint64_t keep_w[4 * kMaxVecs] = {};
-  alignas(32) uint64_t tail_w[4 * kMaxVecs] = {};
-  for (int w = 0; w < words; ++w) keep_w[w] = tail_w[w] = ~0ull;
-  if (tail_bytes < 8) keep_w[words - 1] = tail_w[words - 1] = ~0ull << (64 - 8 * tail_bytes);
+  for (int w = 0; w < words; ++w) keep_w[w] = ~0ull;
+  if (tail_bytes < 8) keep_w[words - 1] = ~0ull << (64 - 8 * tail_bytes);
   const int border = lifecols;
   if (border < 32 * words) keep_w[border / 32] &= ~(3ull << (62 - 2 * (border % 32)));
-  __m256i keep[kMaxVecs], tail[kMaxVecs];
-  for (int j = 0; j < vecs; ++j) {
+  __m256i keep[kMaxVecs];
+  for (int j = 0; j < vecs; ++j)
     keep[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(keep_w + 4 * j));
-    tail[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(tail_w + 4 * j));
-  }
+  [[maybe_unused]] const uint64_t keep_spare = kSpare ? keep_w[4 * vecs] : 0;
+  const uint64_t tail_spare = tail_bytes < 8 ? ~0ull << (64 - 8 * tail_bytes) : ~0ull;
+  constexpr bool kVectorTail = 32 * vecs > n;
+  alignas(32) uint8_t tail_b[32];
+  for (int k = 0; k < 32; ++k) tail_b[k] = 32 * (vecs - 1) + k < n ? 0xFF : 0x00;
+  const __m256i tail_bytes_mask = _mm256_load_si256(reinterpret_cast<const __m256i*>(tail_b));
   const __m256i even = _mm256_set1_epi64x(static_cast<long long>(kEven));
   const __m256i swap = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6,
                                         5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
   const __m256i zero = _mm256_setzero_si256();
 
-  LoadedRowV rows[4];
-  int loaded[4] = {-1, -1, -1, -1};
-  auto row_of = [&](int y) -> const LoadedRowV& {
-    LoadedRowV& r = rows[y & 3];
-    if (loaded[y & 3] != y) {
-      loaded[y & 3] = y;
-      const uint8_t* p = img + kOff.v[y];
-      for (int j = 0; j < vecs; ++j) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * j));
-        r.raw[j] = _mm256_and_si256(_mm256_shuffle_epi8(v, swap), tail[j]);
-        r.cells[j] = _mm256_and_si256(r.raw[j], even);
-      }
-    }
-    return r;
+  // A row's bytes as they are in the image, and its cells in word order. The
+  // tail mask clears the bytes past lifechrs (last vector only).
+  auto bytes_of = [&](int y, int j) {
+    const __m256i v =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(img + kOff.v[y] + 32 * j));
+    return kVectorTail && j == vecs - 1 ? _mm256_and_si256(v, tail_bytes_mask) : v;
   };
-  auto flag = [](int y) { return result[kOff.v[y] + kChangeFlag]; };
+  auto spare_of = [&](int y) {
+    return kSpare ? load_be(img + kOff.v[y] + 32 * vecs) & tail_spare : 0;
+  };
+  auto cells_of = [&](__m256i bytes) {
+    return _mm256_and_si256(_mm256_shuffle_epi8(bytes, swap), even);
+  };
+  // The row goes into its record and, if it changed, into the image. The
+  // pending flag ORs the bytes of old ^ new, so bytes compare as they lie.
+  auto store = [&](int row, const __m256i* bytes, const __m256i* old, uint64_t next_spare,
+                   uint64_t old_spare) {
+    __m256i changed = zero;
+    for (int j = 0; j < vecs; ++j)
+      changed = _mm256_or_si256(changed, _mm256_xor_si256(bytes[j], old[j]));
+    const __m128i half =
+        _mm_or_si128(_mm256_castsi256_si128(changed), _mm256_extracti128_si256(changed, 1));
+    const uint8_t pending = or_of_bytes(or_of_halves(half) | (next_spare ^ old_spare));
+    uint8_t* rec = result + kOff.v[row];
+    put_row<kChrs>(rec, bytes, next_spare);
+    rec[kPendingFlag] = pending;
+    rec[kChangeFlag] = pending;
+    if (pending) put_row<kChrs>(img + kOff.v[row], bytes, next_spare);
+  };
 
-  for (int y = 1; y < 199; y += 2) {
-    const uint8_t f0 = flag(y - 1), f1 = flag(y), f2 = flag(y + 1), f3 = flag(y + 2);
-    const bool upper = f0 | f1 | f2;
-    const bool lower = f1 | f2 | f3;
-    if (!upper && !lower) continue;
-
-    const LoadedRowV& r0 = row_of(y - 1);
-    const LoadedRowV& r1 = row_of(y);
-    const LoadedRowV& r2 = row_of(y + 1);
-    const LoadedRowV& r3 = row_of(y + 2);
-
-    __m256i s0[kMaxVecs + 2], s1[kMaxVecs + 2], mid[kMaxVecs];
-    s0[0] = s1[0] = s0[vecs + 1] = s1[vecs + 1] = zero;
+  // The row y - 1 / row y column pair (row y - 1 on the odd bits): the only
+  // thing the pair above hands on, as its lower row may already be rewritten.
+  __m256i above[kMaxVecs] = {};
+  uint64_t above_spare = 0;
+  // kPairs row pairs from row y on, side by side so that the processor
+  // overlaps their work: every old row is read before any new row is written.
+  auto pairs = [&]<int kPairs>(int y) {
+    __m256i old[2 * kPairs][kMaxVecs], cells[2 * kPairs + 1][kMaxVecs];
     for (int j = 0; j < vecs; ++j) {
-      const __m256i a = _mm256_or_si256(_mm256_slli_epi64(r0.cells[j], 1), r1.cells[j]);
-      const __m256i c = _mm256_or_si256(_mm256_slli_epi64(r1.cells[j], 1), r2.cells[j]);
-      const __m256i b = _mm256_or_si256(_mm256_slli_epi64(r2.cells[j], 1), r3.cells[j]);
-      const __m256i t = _mm256_xor_si256(a, b);
-      s0[j + 1] = _mm256_xor_si256(t, c);
-      s1[j + 1] = _mm256_or_si256(_mm256_and_si256(a, b), _mm256_and_si256(t, c));
-      mid[j] = c;
-    }
-
-    __m256i next_upper[kMaxVecs], next_lower[kMaxVecs];
-    for (int j = 0; j < vecs; ++j) {
-      const __m256i m0 = s0[j + 1], m1 = s1[j + 1];
-      const __m256i l0 =
-          _mm256_or_si256(_mm256_srli_epi64(m0, 2), _mm256_slli_epi64(word_before(m0, s0[j]), 62));
-      const __m256i rr0 = _mm256_or_si256(_mm256_slli_epi64(m0, 2),
-                                          _mm256_srli_epi64(word_after(m0, s0[j + 2]), 62));
-      const __m256i l1 =
-          _mm256_or_si256(_mm256_srli_epi64(m1, 2), _mm256_slli_epi64(word_before(m1, s1[j]), 62));
-      const __m256i rr1 = _mm256_or_si256(_mm256_slli_epi64(m1, 2),
-                                          _mm256_srli_epi64(word_after(m1, s1[j + 2]), 62));
-      const __m256i x0 = _mm256_xor_si256(l0, m0);
-      const __m256i z0 = _mm256_xor_si256(x0, rr0);
-      const __m256i c0 = _mm256_or_si256(_mm256_and_si256(l0, m0), _mm256_and_si256(rr0, x0));
-      const __m256i x1 = _mm256_xor_si256(l1, m1);
-      const __m256i e = _mm256_xor_si256(x1, rr1);
-      const __m256i f = _mm256_or_si256(_mm256_and_si256(l1, m1), _mm256_and_si256(rr1, x1));
-      // With g + 2h = e + c0, the total is z0 + 2 * (g + 2 * (f + h)).
-      const __m256i g = _mm256_xor_si256(e, c0);
-      const __m256i h = _mm256_and_si256(e, c0);
-      const __m256i three = _mm256_and_si256(z0, _mm256_andnot_si256(f, g));
-      const __m256i four = _mm256_and_si256(_mm256_andnot_si256(z0, mid[j]),
-                                            _mm256_andnot_si256(g, _mm256_xor_si256(f, h)));
-      const __m256i next = _mm256_and_si256(_mm256_or_si256(three, four), keep[j]);
-      next_upper[j] = _mm256_and_si256(_mm256_srli_epi64(next, 1), even);
-      next_lower[j] = _mm256_and_si256(next, even);
-    }
-
-    auto store = [&](int row, const __m256i* next, const LoadedRowV& old) {
-      uint8_t* rec = result + kOff.v[row];
-      __m256i changed = zero;
-      for (int j = 0; j < vecs; ++j) {
-        changed = _mm256_or_si256(changed, _mm256_xor_si256(next[j], old.raw[j]));
-        const __m256i bytes = _mm256_shuffle_epi8(next[j], swap);
-        const int count = n - 32 * j;
-        if (count >= 32) {
-          _mm256_storeu_si256(reinterpret_cast<__m256i*>(rec + 32 * j), bytes);
-        } else {
-          alignas(32) uint8_t part[32];
-          _mm256_store_si256(reinterpret_cast<__m256i*>(part), bytes);
-          std::memcpy(rec + 32 * j, part, count);
-        }
+      cells[0][j] = _mm256_and_si256(above[j], even);
+      for (int i = 0; i < 2 * kPairs; ++i) {
+        old[i][j] = bytes_of(y + i, j);
+        if (i > 0) cells[i][j] = cells_of(old[i][j]);
       }
-      const __m128i half =
-          _mm_or_si128(_mm256_castsi256_si128(changed), _mm256_extracti128_si256(changed, 1));
-      uint64_t folded = or_of_halves(half);
-      folded |= folded >> 32;
-      folded |= folded >> 16;
-      folded |= folded >> 8;
-      rec[kPendingFlag] = static_cast<uint8_t>(folded);
-    };
-    if (upper) store(y, next_upper, r1);
-    if (lower) store(y + 1, next_lower, r2);
+      cells[2 * kPairs][j] = cells_of(bytes_of(y + 2 * kPairs, j));
+    }
+    uint64_t old_s[2 * kPairs], cells_s[2 * kPairs + 1];
+    cells_s[0] = above_spare & kEven;
+    for (int i = 0; i < 2 * kPairs; ++i) {
+      old_s[i] = spare_of(y + i);
+      if (i > 0) cells_s[i] = old_s[i] & kEven;
+    }
+    cells_s[2 * kPairs] = spare_of(y + 2 * kPairs) & kEven;
+    uint64_t s0_s[kPairs], s1_s[kPairs], mid_s[kPairs], t_s[kPairs], ab_s[kPairs];
+    for (int p = 0; p < kPairs; ++p) {
+      const uint64_t a = above_spare;
+      const uint64_t c = cells_s[2 * p] << 1 | cells_s[2 * p + 1];
+      const uint64_t b = cells_s[2 * p + 1] << 1 | cells_s[2 * p + 2];
+      t_s[p] = a ^ b;
+      ab_s[p] = a & b;
+      s0_s[p] = t_s[p] ^ c;
+      s1_s[p] = ab_s[p] | (t_s[p] & c);
+      mid_s[p] = c;
+      above_spare = b;
+    }
+    // s0 + 2 * s1 sums a cell's column of three; t + 2 * ab leaves the cell
+    // itself out.
+    __m256i s0[kPairs][kMaxVecs], s1[kPairs][kMaxVecs], mid[kPairs][kMaxVecs];
+    __m256i t[kPairs][kMaxVecs], ab[kPairs][kMaxVecs];
+    for (int p = 0; p < kPairs; ++p)
+      for (int j = 0; j < vecs; ++j) {
+        const __m256i a = above[j];
+        const __m256i c =
+            _mm256_or_si256(_mm256_slli_epi64(cells[2 * p][j], 1), cells[2 * p + 1][j]);
+        const __m256i b =
+            _mm256_or_si256(_mm256_slli_epi64(cells[2 * p + 1][j], 1), cells[2 * p + 2][j]);
+        t[p][j] = _mm256_xor_si256(a, b);
+        ab[p][j] = _mm256_and_si256(a, b);
+        s0[p][j] = _mm256_xor_si256(t[p][j], c);
+        s1[p][j] = _mm256_or_si256(ab[p][j], _mm256_and_si256(t[p][j], c));
+        mid[p][j] = c;
+        above[j] = b;
+      }
+    __m256i next[2 * kPairs][kMaxVecs];
+    uint64_t next_s[2 * kPairs] = {};
+    for (int p = 0; p < kPairs; ++p) {
+      __m256i s0r[kMaxVecs], s0l[kMaxVecs + 1], s1r[kMaxVecs], s1l[kMaxVecs + 1];
+      for (int j = 0; j < vecs; ++j) {
+        s0r[j] = rotate_right(s0[p][j]);
+        s0l[j] = rotate_left(s0[p][j]);
+        s1r[j] = rotate_right(s1[p][j]);
+        s1l[j] = rotate_left(s1[p][j]);
+      }
+      // The spare word's sums stand after the last vector, on its top word.
+      s0l[vecs] = kSpare ? _mm256_set1_epi64x(static_cast<long long>(s0_s[p])) : zero;
+      s1l[vecs] = kSpare ? _mm256_set1_epi64x(static_cast<long long>(s1_s[p])) : zero;
+      for (int j = 0; j < vecs; ++j) {
+        const __m256i m0 = s0[p][j], m1 = s1[p][j];
+        const __m256i before0 = _mm256_blend_epi32(s0r[j], j > 0 ? s0r[j - 1] : zero, 0x03);
+        const __m256i before1 = _mm256_blend_epi32(s1r[j], j > 0 ? s1r[j - 1] : zero, 0x03);
+        const __m256i after0 = _mm256_blend_epi32(s0l[j], s0l[j + 1], 0xC0);
+        const __m256i after1 = _mm256_blend_epi32(s1l[j], s1l[j + 1], 0xC0);
+        const __m256i l0 =
+            _mm256_or_si256(_mm256_srli_epi64(m0, 2), _mm256_slli_epi64(before0, 62));
+        const __m256i rr0 =
+            _mm256_or_si256(_mm256_slli_epi64(m0, 2), _mm256_srli_epi64(after0, 62));
+        const __m256i l1 =
+            _mm256_or_si256(_mm256_srli_epi64(m1, 2), _mm256_slli_epi64(before1, 62));
+        const __m256i rr1 =
+            _mm256_or_si256(_mm256_slli_epi64(m1, 2), _mm256_srli_epi64(after1, 62));
+        const __m256i both =
+            _mm256_and_si256(rule(l0, l1, rr0, rr1, t[p][j], ab[p][j], mid[p][j]), keep[j]);
+        // Back to image order first: one byte swap serves both rows, as a
+        // byte's odd bits shift onto its even bits within the byte.
+        const __m256i in_order = _mm256_shuffle_epi8(both, swap);
+        next[2 * p][j] = _mm256_and_si256(_mm256_srli_epi64(in_order, 1), even);
+        next[2 * p + 1][j] = _mm256_and_si256(in_order, even);
+      }
+      if constexpr (kSpare) {
+        const uint64_t before0 = static_cast<uint64_t>(_mm256_extract_epi64(s0[p][vecs - 1], 3));
+        const uint64_t before1 = static_cast<uint64_t>(_mm256_extract_epi64(s1[p][vecs - 1], 3));
+        const uint64_t m0 = s0_s[p], m1 = s1_s[p];
+        const uint64_t l0 = m0 >> 2 | before0 << 62, r0 = m0 << 2;
+        const uint64_t l1 = m1 >> 2 | before1 << 62, r1 = m1 << 2;
+        const uint64_t both = rule(l0, l1, r0, r1, t_s[p], ab_s[p], mid_s[p]) & keep_spare;
+        next_s[2 * p] = both >> 1 & kEven;
+        next_s[2 * p + 1] = both & kEven;
+      }
+    }
+    for (int i = 0; i < 2 * kPairs; ++i)
+      if (plan.computed.has(y + i)) store(y + i, next[i], old[i], next_s[i], old_s[i]);
+  };
+
+  int carried = -9;  // the last pair done, whose column pair is in above
+  for (int r = plan.computed.next(1); r >= 0;) {
+    const int y = pair_of(r);
+    if (carried != y - 2) {
+      for (int j = 0; j < vecs; ++j)
+        above[j] = _mm256_or_si256(_mm256_slli_epi64(cells_of(bytes_of(y - 1, j)), 1),
+                                   cells_of(bytes_of(y, j)));
+      above_spare = (spare_of(y - 1) & kEven) << 1 | (spare_of(y) & kEven);
+    }
+    if (!kSpare && y + 3 <= 198 && (plan.computed.has(y + 2) || plan.computed.has(y + 3))) {
+      pairs.template operator()<2>(y);
+      carried = y + 2;
+    } else {
+      pairs.template operator()<1>(y);
+      carried = y;
+    }
+    r = plan.computed.next(carried + 2);
   }
+  finish_uncomputed<kChrs>(plan, n);
 }
 
 BRINDLEX_AVX2_END
 #endif
 
-// One generation of the rows, through the 256-bit path where it is chosen.
+// One generation, through the 256-bit path where it is chosen.
 template <int kChrs>
-void next_generation(int chrs) {
+void next_generation() {
 #if BRINDLEX_HAVE_AVX2
-  if (dolife_vectors) return generation_avx2<kChrs>(chrs);
+  if (dolife_vectors) return generation_avx2<kChrs>();
 #endif
-  generation<kChrs>(chrs);
-}
-
-// copy_back with the row length known at compile time.
-template <int kChrs>
-void copy_rows_back(int chrs) {
-  const int n = kChrs ? kChrs : chrs;
-  uint8_t* img = universe_image();
-  for (int y = 0; y < 200; y += 2) {
-    for (int off : {pc::row_offset(y), pc::row_offset(y + 1)}) {
-      const uint8_t pending = result[off + kPendingFlag];
-      result[off + kChangeFlag] = pending;
-      if (pending) std::memcpy(img + off, result + off, n);
-    }
-  }
+  generation<kChrs>(kChrs);
 }
 
 }  // namespace
@@ -356,16 +547,13 @@ void dolife() {
   ++generations;
   switch (lifechrs) {
     case 50:
-      next_generation<50>(50);
-      copy_rows_back<50>(50);
+      next_generation<50>();
       break;
     case 72:
-      next_generation<72>(72);
-      copy_rows_back<72>(72);
+      next_generation<72>();
       break;
     default:
       generation<0>(lifechrs);
-      copy_back();
       break;
   }
 }

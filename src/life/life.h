@@ -35,7 +35,9 @@ extern bool dolife_vectors;
 // Whether this build has the 256-bit path and this processor can run it.
 bool dolife_vectors_available();
 void dolife_reference();  // one table lookup per cell: the oracle and the baseline
-void copy_back();         // the last step of both: change := pending, changed rows into the image
+// The last step of dolife_reference: change := pending, changed rows into the
+// image. dolife leaves the same image, records and flags without it.
+void copy_back();
 
 void reset_life();  // the geometry, images and counts of a new start
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The generation engines: the word-parallel engine against the per-cell
-// reference on random soups, the dead frame, initlife on drawn text, and the
-// row selection that lets still and empty universes cost nothing.
+// reference on random soups and on quiet layouts, the dead frame, initlife on
+// drawn text, and the row selection that lets still and empty universes cost
+// nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -116,6 +117,74 @@ INSTANTIATE_TEST_SUITE_P(Soups, EngineOracle,
                                   info.param.geometry.name + "_" +
                                   std::to_string(info.param.percent);
                          });
+
+// Layouts where only a few rows are computed, so the engine's row set, its
+// pairs side by side and the old row it hands from pair to pair all show:
+// active rows with gaps of one to four rows, a single cell written into a
+// settled universe, and a row whose pending flag is set while its change
+// flag is clear (copy_back still copies it in).
+struct QuietCase {
+  const char* name;
+  void (*draw)();
+};
+
+void blinkers_with_gaps() {
+  int r = 1;
+  for (int gap = 1; r + 3 < liferows; gap = gap % 4 + 1, r += 3 + gap)
+    for (int c : {0, 60, lifecols - 3})
+      for (int k = 0; k < 3; ++k) putlife(r, c + k, 1);
+}
+
+void blocks_then_one_cell() {
+  for (int r = 0; r + 1 < liferows; r += 5)
+    for (int c = 0; c + 1 < lifecols; c += 5)
+      for (auto [dr, dc] : {std::pair{0, 0}, {0, 1}, {1, 0}, {1, 1}}) putlife(r + dr, c + dc, 1);
+  dolife_reference();
+  dolife_reference();
+  putlife(101, 52, 1);
+}
+
+void stale_pending_flag() {
+  for (int c = 10; c < 13; ++c) putlife(20, c, 1);
+  result[pc::row_offset(150) + kPendingFlag] = 0x14;
+  std::memset(result + pc::row_offset(150), 0x11, lifechrs);
+}
+
+class QuietUniverse : public ::testing::TestWithParam<QuietCase> {};
+
+TEST_P(QuietUniverse, FastEngineMatchesTheReference) {
+  for (const Geometry& g : {kNormal, kWide})
+    for (bool vectors : {true, false}) {
+      if (vectors && !dolife_vectors_available()) continue;
+      dolife_vectors = vectors;
+      set_lifeseg(lifeimage);
+      testing::use_geometry(g);
+      clrlife();
+      GetParam().draw();
+      UniverseState fast, reference;
+      fast.take();
+      reference.take();
+      for (int gen = 1; gen <= 12; ++gen) {
+        fast.put();
+        dolife();
+        fast.take();
+        reference.put();
+        dolife_reference();
+        reference.take();
+        ASSERT_TRUE(fast.image == reference.image)
+            << g.name << (vectors ? "" : " words64") << " generation " << gen;
+        ASSERT_TRUE(fast.shadow == reference.shadow)
+            << g.name << (vectors ? "" : " words64") << " generation " << gen;
+      }
+    }
+  dolife_vectors = dolife_vectors_available();
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, QuietUniverse,
+                         ::testing::Values(QuietCase{"blinkers_with_gaps", blinkers_with_gaps},
+                                           QuietCase{"blocks_then_one_cell", blocks_then_one_cell},
+                                           QuietCase{"stale_pending_flag", stale_pending_flag}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct FrameCase {
   Geometry geometry;
