@@ -23,21 +23,12 @@
 namespace interchange {
 namespace {
 
-enum class Format { None, Kv, Rle, Cells };
-
 bool ends_with(const std::string& name, const char* ext) {
   const size_t n = std::strlen(ext);
   if (name.size() <= n) return false;
   for (size_t i = 0; i < n; ++i)
     if (std::tolower(uint8_t(name[name.size() - n + i])) != ext[i]) return false;
   return true;
-}
-
-Format format_of(const std::string& name) {
-  if (ends_with(name, ".kv")) return Format::Kv;
-  if (ends_with(name, ".rle")) return Format::Rle;
-  if (ends_with(name, ".cells")) return Format::Cells;
-  return Format::None;
 }
 
 // The name without its directory and extension, for the plaintext's !Name line.
@@ -185,6 +176,23 @@ int write_out(const std::string& out, Format format, const Pattern& p, const std
 
 }  // namespace
 
+Format format_of(const std::string& name) {
+  if (ends_with(name, ".kv")) return Format::Kv;
+  if (ends_with(name, ".rle")) return Format::Rle;
+  if (ends_with(name, ".cells")) return Format::Cells;
+  return Format::None;
+}
+
+bool read_pattern_file(const std::string& path, Pattern& out, std::string& error) {
+  const Format format = format_of(path);
+  if (format == Format::None || format == Format::Kv)
+    return error = path + " is not an .rle or .cells file", false;
+  std::string text;
+  if (!read_whole(path, text, error)) return false;
+  return format == Format::Rle ? read_rle(text, path, out, error)
+                               : read_cells(text, path, out, error);
+}
+
 int convert(const std::string& in, const std::string& out) {
   const Format from = format_of(in), to = format_of(out);
   for (const auto& [name, format] : {std::pair{in, from}, std::pair{out, to}})
@@ -199,12 +207,8 @@ int convert(const std::string& in, const std::string& out) {
   std::string error;
   if (from == Format::Kv) {
     if (!read_kv(in, p, error)) return refuse(error);
-  } else {
-    std::string text;
-    if (!read_whole(in, text, error)) return refuse(error);
-    const bool ok =
-        from == Format::Rle ? read_rle(text, in, p, error) : read_cells(text, in, p, error);
-    if (!ok) return refuse(error);
+  } else if (!read_pattern_file(in, p, error)) {
+    return refuse(error);
   }
   if (to == Format::Kv && (p.rows < 1 || p.cols < 1))
     return refuse(in + ": the pattern has no cells, and a pattern file needs a rectangle");

@@ -36,6 +36,17 @@ Pattern bounding_box(const Pattern& p);
 bool read_rle(std::string_view text, const std::string& name, Pattern& out, std::string& error);
 bool read_cells(std::string_view text, const std::string& name, Pattern& out, std::string& error);
 
+// The format a file's name gives by its extension (.kv, .rle, .cells, without
+// regard to case).
+enum class Format { None, Kv, Rle, Cells };
+Format format_of(const std::string& name);
+
+// A pattern file in one of the community's formats (not .kv, which is the
+// program's own and read by its own reader): a regular file of at most 16 MiB,
+// read whole and parsed by the reader its extension names; false with `error`
+// as the readers give it.
+bool read_pattern_file(const std::string& path, Pattern& out, std::string& error);
+
 // The writers give the whole file. RLE lines are at most 70 characters, as
 // the community's tools write them; `name` becomes the plaintext's !Name line.
 std::string write_rle(const Pattern& p);
