@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The snapshot routines alone over a 35 % soup: a whole universe taken and
-// released, every row packed by getrow (64-bit and, where there are any,
+// released (and as it was taken before its rows were packed in one pass),
+// every row packed by getrow (64-bit and, where there are any,
 // 256-bit registers), and the whole universe put back over itself.
 #include <benchmark/benchmark.h>
 
@@ -9,16 +10,17 @@
 #include "life/cells.h"
 #include "life/life.h"
 #include "life/snapshot.h"
+#include "take_before.h"
 #include "universes.h"
 
 namespace brindlex {
 namespace {
 
-void take_whole(benchmark::State& state) {
+void take_whole(benchmark::State& state, EntryTaker take) {
   bench::start_up();
   bench::soup35();
   for (auto _ : state) {
-    rgn_row* snap = t_save_rgn(0, 0, liferows - 1, lifecols - 1);
+    rgn_row* snap = take(0, 0, liferows - 1, lifecols - 1);
     if (snap == nullptr) throw std::runtime_error("out of memory");
     free_rgn(snap);
   }
@@ -50,7 +52,10 @@ void rest_whole(benchmark::State& state) {
 }
 
 const bool registered = [] {
-  benchmark::RegisterBenchmark("snapshot/soup35/take", take_whole)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("snapshot/soup35/take", take_whole, t_save_rgn)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("snapshot/soup35/take_before", take_whole, bench::take_before)
+      ->Unit(benchmark::kMicrosecond);
   for (bool vectors : {false, true})
     benchmark::RegisterBenchmark(vectors ? "snapshot/soup35/getrow256" : "snapshot/soup35/getrow64",
                                  [vectors](benchmark::State& s) { getrow_whole(s, vectors); })

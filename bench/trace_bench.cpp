@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // What recording costs Go: runs of Go (do_go itself, counter and polls
 // included) over the same 35 % soup with tracing off, on at interval 1 and on
-// at interval 25. One iteration is one run of kRun generations from a fresh
-// soup; the soup is put back between runs, untimed. Go runs as fast as it goes
-// (--speed 0); a host stops it with a key once the run is complete.
+// at interval 25, and at 25 again with the entries taken as they were taken
+// before (bench/take_before.h). One iteration is one run of kRun generations
+// from a fresh soup; the soup is put back between runs, untimed. Go runs as
+// fast as it goes (--speed 0); a host stops it with a key once the run is
+// complete.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include "pc/virtual_host.h"
 #include "shell/go.h"
 #include "shell/shell.h"
+#include "take_before.h"
 #include "trace/trace.h"
 #include "universes.h"
 #include "views/magnifier.h"
@@ -36,7 +39,7 @@ class StopAfter : public host::VirtualHost {
   uint64_t target = 0;
 };
 
-void go_runs(benchmark::State& state, uint16_t interval) {
+void go_runs(benchmark::State& state, uint16_t interval, EntryTaker take) {
   bench::start_up();
   StopAfter h;
   host::install(&h);
@@ -52,6 +55,7 @@ void go_runs(benchmark::State& state, uint16_t interval) {
   t_on = interval ? 1 : 0;
   t_time = interval ? interval : 25;
   t_cnt = static_cast<int16_t>(t_time);
+  t_take = take;
   for (auto _ : state) {
     state.PauseTiming();
     std::memcpy(lifeseg, image.data(), image.size());
@@ -64,6 +68,7 @@ void go_runs(benchmark::State& state, uint16_t interval) {
   state.counters["generations"] = static_cast<double>(kRun);
   while (t_free() == 0) {
   }
+  t_take = t_save_rgn;
   host::install(nullptr);
 }
 
@@ -71,11 +76,14 @@ const bool registered = [] {
   struct Case {
     const char* name;
     uint16_t interval;
+    EntryTaker take;
   };
-  for (Case c : {Case{"trace/soup35/off", 0}, Case{"trace/soup35/every1", 1},
-                 Case{"trace/soup35/every25", 25}}) {
+  for (Case c :
+       {Case{"trace/soup35/off", 0, t_save_rgn}, Case{"trace/soup35/every1", 1, t_save_rgn},
+        Case{"trace/soup35/every25", 25, t_save_rgn},
+        Case{"trace/soup35/every25before", 25, bench::take_before}}) {
     benchmark::RegisterBenchmark(c.name, [c](benchmark::State& s) {
-      go_runs(s, c.interval);
+      go_runs(s, c.interval, c.take);
     })->Unit(benchmark::kMicrosecond);
   }
   return true;

@@ -100,24 +100,29 @@ BRINDLEX_AVX2_BEGIN
 // bits 2 and 0 of each half), and neighbouring nibbles are joined by a
 // multiply-add: 32 image bytes a step, two words of cells, each turned to the
 // processor's byte order so that the first cell is bit 63.
-void gather_words_avx2(const uint8_t* p, int n, uint64_t* words) {
+[[gnu::always_inline]] inline __m128i gather_pair_avx2(const uint8_t* p) {
   const __m256i low = _mm256_setr_epi8(0, 1, 0, 1, 2, 3, 2, 3, 0, 1, 0, 1, 2, 3, 2, 3, 0, 1, 0, 1,
                                        2, 3, 2, 3, 0, 1, 0, 1, 2, 3, 2, 3);
   const __m256i high = _mm256_slli_epi16(low, 2);
   const __m256i nibble = _mm256_set1_epi8(0x0F);
   const __m256i join = _mm256_set1_epi16(0x0110);  // the first nibble times 16, the second once
   const __m128i turn = _mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
-  for (int i = 0; i < n; i += 2, p += 32) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i lo = _mm256_shuffle_epi8(low, _mm256_and_si256(v, nibble));
-    const __m256i hi = _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
-    const __m256i pairs = _mm256_maddubs_epi16(_mm256_or_si256(lo, hi), join);
-    const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(pairs, pairs), 0x08);
-    __m128i cells = _mm256_castsi256_si128(bytes);
-    if constexpr (std::endian::native == std::endian::little) cells = _mm_shuffle_epi8(cells, turn);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(words + i), cells);
-  }
+  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i lo = _mm256_shuffle_epi8(low, _mm256_and_si256(v, nibble));
+  const __m256i hi = _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
+  const __m256i pairs = _mm256_maddubs_epi16(_mm256_or_si256(lo, hi), join);
+  const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(pairs, pairs), 0x08);
+  __m128i cells = _mm256_castsi256_si128(bytes);
+  if constexpr (std::endian::native == std::endian::little) cells = _mm_shuffle_epi8(cells, turn);
+  return cells;
 }
+
+[[gnu::always_inline]] inline void gather_avx2(const uint8_t* p, int n, uint64_t* words) {
+  for (int i = 0; i < n; i += 2, p += 32)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(words + i), gather_pair_avx2(p));
+}
+
+void gather_words_avx2(const uint8_t* p, int n, uint64_t* words) { gather_avx2(p, n, words); }
 
 BRINDLEX_AVX2_END
 #endif
@@ -130,7 +135,150 @@ void gather_words_for_row(const uint8_t* p, int n, uint64_t* words) {
   gather_words(p, n, words);
 }
 
+// One row's cells, gathered as getrow gathers them (nwords words from image
+// byte base / 4 on, at least one word more writable), packed into buf as
+// getrow packs them but always in whole words; the span's length or 0.
+inline int pack_words(uint64_t* w, int nwords, int base, int col, int end, uint8_t* buf,
+                      int* first) {
+  const int nbits = end - base;
+  w[nwords] = 0;
+  w[0] &= ~uint64_t{0} >> (col & 3);
+  if (nbits & 63) w[nwords - 1] &= ~(~uint64_t{0} >> (nbits & 63));
+  int i = 0;
+  while (i < nwords && w[i] == 0) ++i;
+  if (i == nwords) return 0;
+  const int live = base + 64 * i + std::countl_zero(w[i]);
+  int j = nwords - 1;
+  while (w[j] == 0) --j;
+  const int last_live = base + 64 * j + 63 - std::countr_zero(w[j]);
+  const int start = live < base + 4 ? live : (live & ~3);
+  *first = start;
+  const int span = end - start;
+  const int bytes = (span + 7) / 8;
+  const int offset = start - base, q = offset >> 6, r = offset & 63;
+  for (int k = 0; 8 * k < bytes; ++k)
+    put64(buf + 8 * k, w[q + k] << r | w[q + k + 1] >> 1 >> (63 - r));
+  const int last = (last_live - start) >> 3;
+  return last == bytes - 1 ? span : 8 * (last + 1);
+}
+
+// Where the rows of getrows start: each gathers nwords words from image byte
+// base / 4 of its line on.
+struct rows_plan {
+  const uint8_t* img;
+  int end, base, nwords;
+};
+
+rows_plan plan_rows(int col, int count) {
+  const int end = col + count, base = col & ~3;
+  return rows_plan{universe_image(), end, base, (end - base + 63) / 64};
+}
+
+inline const uint8_t* row_start(const rows_plan& p, int r) {
+  return p.img + pc::row_offset(r + 1) + (p.base >> 2);
+}
+
+// The row's span kept when it has one; the spans kept so far in kept.
+inline void keep_row(const rows_plan& p, uint64_t* w, int r, int col, uint8_t* bufs,
+                     row_span* spans, int& kept) {
+  int first = 0;
+  const int n = pack_words(w, p.nwords, p.base, col, p.end, bufs + kept * kPackedStride, &first);
+  if (n != 0)
+    spans[kept++] =
+        row_span{static_cast<int16_t>(r), static_cast<int16_t>(first), static_cast<int16_t>(n)};
+}
+
+int getrows_words(int top, int bottom, int col, int count, uint8_t* bufs, row_span* spans) {
+  const rows_plan p = plan_rows(col, count);
+  int kept = 0;
+  for (int r = top; r <= bottom; ++r) {
+    uint64_t w[8];
+    gather_words(row_start(p, r), p.nwords, w);
+    keep_row(p, w, r, col, bufs, spans, kept);
+  }
+  return kept;
+}
+
+#if BRINDLEX_HAVE_AVX2
+BRINDLEX_AVX2_BEGIN
+
+// The words of a row one word on: word k + 1 of lo and hi in word k.
+[[gnu::always_inline]] inline __m256i next_words(__m256i lo, __m256i hi) {
+  return _mm256_blend_epi32(_mm256_permute4x64_epi64(lo, 0x39), _mm256_permute4x64_epi64(hi, 0),
+                            0xC0);
+}
+
+// A row (at most 320 cells, five words) packed as pack_words packs it, in the
+// registers while its span starts in its first word, which is nearly always.
+int getrows_avx2(int top, int bottom, int col, int count, uint8_t* bufs, row_span* spans) {
+  const rows_plan p = plan_rows(col, count);
+  const int nbits = p.end - p.base;
+  alignas(32) uint64_t mask[8] = {};
+  for (int k = 0; k < p.nwords; ++k) mask[k] = ~uint64_t{0};
+  mask[0] &= ~uint64_t{0} >> (col & 3);
+  if (nbits & 63) mask[p.nwords - 1] &= ~(~uint64_t{0} >> (nbits & 63));
+  const __m256i mask_lo = _mm256_load_si256(reinterpret_cast<const __m256i*>(mask));
+  const __m256i mask_hi = _mm256_load_si256(reinterpret_cast<const __m256i*>(mask + 4));
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i turn = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6,
+                                        5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+  int kept = 0;
+  for (int r = top; r <= bottom; ++r) {
+    const uint8_t* line = row_start(p, r);
+    const __m128i w01 = gather_pair_avx2(line);
+    const __m128i w23 = p.nwords > 2 ? gather_pair_avx2(line + 32) : _mm_setzero_si128();
+    const __m128i w45 = p.nwords > 4 ? gather_pair_avx2(line + 64) : _mm_setzero_si128();
+    const __m256i lo = _mm256_and_si256(_mm256_setr_m128i(w01, w23), mask_lo);
+    const __m256i hi = _mm256_and_si256(_mm256_castsi128_si256(w45), mask_hi);
+    const __m256i all = _mm256_or_si256(lo, hi);
+    if (_mm256_testz_si256(all, all)) continue;
+    const unsigned live_words =
+        ~(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(lo, zero))) |
+          _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(hi, zero))) << 4) &
+        0xFF;
+    alignas(32) uint64_t w[9];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(w), lo);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(w + 4), hi);
+    const int i = std::countr_zero(live_words), j = 31 - std::countl_zero(live_words);
+    const int live = p.base + 64 * i + std::countl_zero(w[i]);
+    const int last_live = p.base + 64 * j + 63 - std::countr_zero(w[j]);
+    const int start = live < p.base + 4 ? live : (live & ~3);
+    const int offset = start - p.base;
+    uint8_t* buf = bufs + kept * kPackedStride;
+    if (offset < 64) {
+      const __m128i left = _mm_cvtsi32_si128(offset), right = _mm_cvtsi32_si128(64 - offset);
+      const __m256i out_lo =
+          _mm256_or_si256(_mm256_sll_epi64(lo, left), _mm256_srl_epi64(next_words(lo, hi), right));
+      const __m256i out_hi = _mm256_or_si256(_mm256_sll_epi64(hi, left),
+                                             _mm256_srl_epi64(next_words(hi, zero), right));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(buf), _mm256_shuffle_epi8(out_lo, turn));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(buf + 32), _mm256_shuffle_epi8(out_hi, turn));
+    } else {
+      const int bytes = (p.end - start + 7) / 8, q = offset >> 6, s = offset & 63;
+      w[8] = 0;
+      for (int k = 0; 8 * k < bytes; ++k)
+        put64(buf + 8 * k, w[q + k] << s | w[q + k + 1] >> 1 >> (63 - s));
+    }
+    const int span = p.end - start, last = (last_live - start) >> 3;
+    const int n = last == (span + 7) / 8 - 1 ? span : 8 * (last + 1);
+    spans[kept++] =
+        row_span{static_cast<int16_t>(r), static_cast<int16_t>(start), static_cast<int16_t>(n)};
+  }
+  return kept;
+}
+
+BRINDLEX_AVX2_END
+#endif
+
 }  // namespace
+
+int getrows(int top, int bottom, int col, int count, uint8_t* bufs, row_span* spans) {
+  if (count <= 0) return 0;
+#if BRINDLEX_HAVE_AVX2
+  if (dolife_vectors) return getrows_avx2(top, bottom, col, count, bufs, spans);
+#endif
+  return getrows_words(top, bottom, col, count, bufs, spans);
+}
 
 int getlife(int row, int col) {
   const uint8_t* p = universe_image() + pc::row_offset(row + 1) + (col >> 2);

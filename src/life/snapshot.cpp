@@ -18,7 +18,6 @@ uint16_t newdata = 1;
 rgn_row* cut = nullptr;
 int16_t cuttop = 0, cutleft = 0, cutbottom = 0, cutright = 0;
 
-uint8_t row_buf[40];
 // One record per pixel row (the border rows included, since a rectangle may
 // reach them) plus the end record.
 rgn_row sv_buf[201];
@@ -42,32 +41,48 @@ void set_memory_reserve(MemoryReserve r) { reserve = r; }
 
 namespace {
 
+// n bytes (1 to 40) in a few word moves rather than a call: the last move of
+// each size ends at the last byte, overlapping the one before.
+void copy_cells(uint8_t* to, const uint8_t* from, int n) {
+  if (n >= 8) {
+    for (int i = 0; i + 8 < n; i += 8) std::memcpy(to + i, from + i, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
+// Every row is packed first, then each gets its block: the reserve, which an
+// allocation may call, releases blocks and touches no cell.
+alignas(8) uint8_t packed[200 * kPackedStride];
+row_span spans[200];
+
 rgn_row* take(int top, int left, int bottom, int right, bool give_way) {
-  int records = 0;
-  auto release = [&] {
-    for (int i = 0; i < records; ++i) heap_free(sv_buf[i].cells);
-  };
-  for (int r = top; r <= bottom; ++r) {
-    int first = 0;
-    const int n = getrow(r, left, right - left + 1, row_buf, &first);
-    if (n == 0) continue;
-    const int bytes = (n + 7) / 8;
+  const int rows = getrows(top, bottom, left, right - left + 1, packed, spans);
+  for (int i = 0; i < rows; ++i) {
+    const int n = spans[i].n, bytes = (n + 7) / 8;
     auto* cells = static_cast<uint8_t*>(alloc(bytes, give_way));
     if (cells == nullptr) {
-      release();
+      for (int k = 0; k < i; ++k) heap_free(sv_buf[k].cells);
       return nullptr;
     }
-    std::memcpy(cells, row_buf, bytes);
-    sv_buf[records++] = rgn_row{static_cast<int16_t>(r - top), static_cast<int16_t>(first - left),
-                                static_cast<int16_t>(n), cells};
+    copy_cells(cells, packed + i * kPackedStride, bytes);
+    sv_buf[i] =
+        rgn_row{static_cast<int16_t>(spans[i].row - top),
+                static_cast<int16_t>(spans[i].first - left), static_cast<int16_t>(n), cells};
   }
-  sv_buf[records] = rgn_row{0, 0, 0, nullptr};
-  auto* snap = static_cast<rgn_row*>(alloc((records + 1) * sizeof(rgn_row), give_way));
+  sv_buf[rows] = rgn_row{0, 0, 0, nullptr};
+  auto* snap = static_cast<rgn_row*>(alloc((rows + 1) * sizeof(rgn_row), give_way));
   if (snap == nullptr) {
-    release();
+    for (int k = 0; k < rows; ++k) heap_free(sv_buf[k].cells);
     return nullptr;
   }
-  std::memcpy(static_cast<void*>(snap), sv_buf, (records + 1) * sizeof(rgn_row));
+  std::memcpy(static_cast<void*>(snap), sv_buf, (rows + 1) * sizeof(rgn_row));
   return snap;
 }
 

@@ -20,7 +20,6 @@ extern rgn_row* cut;
 extern int16_t cuttop, cutleft, cutbottom, cutright;
 
 // Working storage of the snapshot routines, so a snapshot is built one at a time.
-extern uint8_t row_buf[40];  // one packed row from getrow: 320 cells
 extern rgn_row sv_buf[201];  // the records collected before the array is allocated
 
 // What save_rgn may take memory from when the heap has none: a routine that

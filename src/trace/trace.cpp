@@ -21,6 +21,7 @@ t_slot t_list[kTraceSlots];
 int16_t t_head = 0, t_tail = 0, t_ptr = 0;
 uint16_t t_on = 0, t_time = 25;
 int16_t t_cnt = 0;
+EntryTaker t_take = t_save_rgn;
 
 menu_entry trace_menu[] = {
     {'t', "Toggle", 0, 0, 0}, {'b', "Back", 0, 0, 0}, {'f', "Forward", 0, 0, 0},
@@ -138,7 +139,7 @@ void do_trace() {
   msg("Tracing ...");
   t_cnt = static_cast<int16_t>(t_time);
   // Taking the snapshot may drop the oldest entries for memory, moving t_tail.
-  rgn_row* snap = t_save_rgn(0, 0, liferows - 1, lifecols - 1);
+  rgn_row* snap = t_take(0, 0, liferows - 1, lifecols - 1);
   if (!snap) {
     msg("Tracing OFF: out of mem");
     t_on = 0;

@@ -26,6 +26,10 @@ extern uint16_t t_on;    // tracing on (1) or off (0)
 extern uint16_t t_time;  // the interval in generations of Go; always positive
 extern int16_t t_cnt;    // the countdown to the next entry
 extern menu_entry trace_menu[];
+// What do_trace takes its entries with: t_save_rgn, unless a benchmark puts an
+// older way of taking them beside it.
+using EntryTaker = rgn_row* (*)(int top, int left, int bottom, int right);
+extern EntryTaker t_take;
 
 void t_menu();               // the Trace command
 int t_switch(uint16_t key);  // 1 when the Trace menu is finished
