@@ -16,14 +16,15 @@ size_t used = 0;
 size_t refused = 0;
 size_t budget = kDefaultHeapBudget;
 
-// A whole max_align_t keeps the caller's part of the block aligned for any type.
-constexpr size_t kHeader = alignof(std::max_align_t) > sizeof(size_t) ? alignof(std::max_align_t)
-                                                                      : sizeof(size_t);
+constexpr size_t kHeader = kHeapHeader;
 
 // Small blocks (the packed rows of a snapshot) are kept on a free list per
-// size when released and handed out again, since snapshots of the whole
-// universe are taken and released a row at a time while Go runs. The sanitizer
-// build gives every block back to the system, so that it sees every misuse.
+// size when released and handed out again, last released first, since
+// snapshots of the whole universe are taken and released a row at a time
+// while Go runs. A list is an array of the blocks rather than a chain through
+// them, so that handing out a row's block never waits to read the block
+// before it. The sanitizer build gives every block back to the system, so
+// that it sees every misuse.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr size_t kPooled = 0;
 #else
@@ -31,12 +32,24 @@ constexpr size_t kPooled = 64;
 #endif
 constexpr size_t kGrain = 8;
 
-struct Free {
-  Free* next;
+struct Pool {
+  unsigned char** blocks = nullptr;
+  size_t n = 0, room = 0;
 };
-Free* pool[kPooled / kGrain + 1];
+Pool pool[kPooled / kGrain + 1];
 
 size_t pool_class(size_t bytes) { return (bytes + kGrain - 1) / kGrain; }
+
+// More room on a list once it is full (rarely: it keeps its room); false when
+// the system has none.
+[[gnu::noinline]] bool grow(Pool& p) {
+  const size_t room = p.room ? 2 * p.room : 256;
+  void* grown = std::realloc(p.blocks, room * sizeof *p.blocks);
+  if (grown == nullptr) return false;
+  p.blocks = static_cast<unsigned char**>(grown);
+  p.room = room;
+  return true;
+}
 
 }  // namespace
 
@@ -48,13 +61,13 @@ void* heap_alloc(size_t bytes) {
   unsigned char* block = nullptr;
   if (bytes <= kPooled) {
     const size_t cls = pool_class(bytes);
-    if (Free* f = pool[cls]) {
-      pool[cls] = f->next;
-      block = reinterpret_cast<unsigned char*>(f);
+    Pool& p = pool[cls];
+    if (p.n != 0) {
+      block = p.blocks[--p.n];
     } else {
-      // A pooled block is as large as its class, and at least a link long.
+      // A pooled block is as large as its class.
       block =
-          static_cast<unsigned char*>(std::malloc(kHeader + std::max(cls * kGrain, sizeof(Free))));
+          static_cast<unsigned char*>(std::malloc(kHeader + std::max(cls * kGrain, sizeof(void*))));
     }
   } else {
     block = static_cast<unsigned char*>(std::malloc(kHeader + bytes));
@@ -71,11 +84,11 @@ void heap_free(void* block) {
   const size_t bytes = *reinterpret_cast<size_t*>(start);
   used -= bytes;
   if (bytes <= kPooled) {
-    const size_t cls = pool_class(bytes);
-    auto* f = reinterpret_cast<Free*>(start);
-    f->next = pool[cls];
-    pool[cls] = f;
-    return;
+    Pool& p = pool[pool_class(bytes)];
+    if (p.n < p.room || grow(p)) {
+      p.blocks[p.n++] = start;
+      return;
+    }
   }
   std::free(start);
 }

@@ -18,4 +18,16 @@ void set_heap_budget(size_t bytes);
 // are their owners' to release first.
 void reset_heap();
 
+// Each block's requested size sits just before it; a whole max_align_t keeps
+// the caller's part aligned for any type.
+constexpr size_t kHeapHeader = alignof(std::max_align_t) > sizeof(size_t)
+                                   ? alignof(std::max_align_t)
+                                   : sizeof(size_t);
+
+// Asks for a block's size to be on its way to the processor, so that
+// releasing many blocks one after another need not wait for each in turn.
+inline void heap_prefetch(const void* block) {
+  __builtin_prefetch(static_cast<const unsigned char*>(block) - kHeapHeader);
+}
+
 }  // namespace brindlex

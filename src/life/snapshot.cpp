@@ -153,7 +153,15 @@ size_t rgn_bytes(const rgn_row* snap) {
 
 int free_rgn(rgn_row* snap) {
   if (snap == nullptr) return -1;
-  for (rgn_row* rec = snap; rec->ncells != 0; ++rec) heap_free(rec->cells);
+  // The blocks of an entry taken long ago are far from the processor: a few
+  // records ahead are asked for while the one at hand is released.
+  constexpr int kAhead = 8;
+  int records = 0;
+  while (snap[records].ncells != 0) ++records;
+  for (int i = 0; i < records; ++i) {
+    if (i + kAhead < records) heap_prefetch(snap[i + kAhead].cells);
+    heap_free(snap[i].cells);
+  }
   heap_free(snap);
   return 0;
 }

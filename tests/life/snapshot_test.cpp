@@ -276,5 +276,30 @@ TEST(Heap, ReusedBlocksKeepTheirSizesApart) {
   EXPECT_EQ(heap_alloc(1001), nullptr);
 }
 
+// Many more small blocks than a free list first has room for, released and
+// asked for again from the last: each size hands back its blocks last
+// released first, so that a whole-universe snapshot gets the blocks of the
+// one released before it.
+TEST(Heap, ReleasedSmallBlocksComeBackLastReleasedFirst) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer build gives every block back to the system";
+#endif
+  auto size_of = [](size_t i) { return 1 + (i * 7) % 64; };
+  std::vector<void*> blocks;
+  size_t total = 0;
+  for (size_t i = 0; i < 3000; ++i) {
+    blocks.push_back(heap_alloc(size_of(i)));
+    ASSERT_NE(blocks.back(), nullptr);
+    total += size_of(i);
+  }
+  EXPECT_EQ(heap_used(), total);
+  for (void* p : blocks) heap_free(p);
+  EXPECT_EQ(heap_used(), 0u);
+  for (size_t i = blocks.size(); i-- > 0;) ASSERT_EQ(heap_alloc(size_of(i)), blocks[i]) << i;
+  EXPECT_EQ(heap_used(), total);
+  for (void* p : blocks) heap_free(p);
+  EXPECT_EQ(heap_used(), 0u);
+}
+
 }  // namespace
 }  // namespace brindlex
