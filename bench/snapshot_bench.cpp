@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The snapshot routines alone over a 35 % soup: a whole universe taken and
-// released (and as it was taken before its rows were packed in one pass),
-// every row packed by getrow (64-bit and, where there are any,
-// 256-bit registers), and the whole universe put back over itself.
+// released, beside it as it was taken before (bench/take_before.h), on the
+// 256-bit and the 64-bit paths; every row packed by getrow (64-bit and, where
+// there are any, 256-bit registers), and the whole universe put back over
+// itself.
 #include <benchmark/benchmark.h>
 
 #include <stdexcept>
@@ -16,14 +17,17 @@
 namespace brindlex {
 namespace {
 
-void take_whole(benchmark::State& state, EntryTaker take) {
+void take_whole(benchmark::State& state, EntryTaker take, bool with_vectors) {
   bench::start_up();
   bench::soup35();
+  const bool vectors = dolife_vectors;
+  dolife_vectors = with_vectors && dolife_vectors_available();
   for (auto _ : state) {
     rgn_row* snap = take(0, 0, liferows - 1, lifecols - 1);
     if (snap == nullptr) throw std::runtime_error("out of memory");
     free_rgn(snap);
   }
+  dolife_vectors = vectors;
 }
 
 void getrow_whole(benchmark::State& state, bool with_vectors) {
@@ -52,10 +56,17 @@ void rest_whole(benchmark::State& state) {
 }
 
 const bool registered = [] {
-  benchmark::RegisterBenchmark("snapshot/soup35/take", take_whole, t_save_rgn)
-      ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("snapshot/soup35/take_before", take_whole, bench::take_before)
-      ->Unit(benchmark::kMicrosecond);
+  struct Take {
+    const char* name;
+    EntryTaker take;
+    bool vectors;
+  };
+  for (Take t : {Take{"snapshot/soup35/take", t_save_rgn, true},
+                 Take{"snapshot/soup35/take_before", bench::take_before, true},
+                 Take{"snapshot/soup35/take64", t_save_rgn, false},
+                 Take{"snapshot/soup35/take64_before", bench::take_before, false}})
+    benchmark::RegisterBenchmark(t.name, take_whole, t.take, t.vectors)
+        ->Unit(benchmark::kMicrosecond);
   for (bool vectors : {false, true})
     benchmark::RegisterBenchmark(vectors ? "snapshot/soup35/getrow256" : "snapshot/soup35/getrow64",
                                  [vectors](benchmark::State& s) { getrow_whole(s, vectors); })

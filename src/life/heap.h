@@ -18,16 +18,12 @@ void set_heap_budget(size_t bytes);
 // are their owners' to release first.
 void reset_heap();
 
-// Each block's requested size sits just before it; a whole max_align_t keeps
-// the caller's part aligned for any type.
-constexpr size_t kHeapHeader = alignof(std::max_align_t) > sizeof(size_t)
-                                   ? alignof(std::max_align_t)
-                                   : sizeof(size_t);
-
-// Asks for a block's size to be on its way to the processor, so that
-// releasing many blocks one after another need not wait for each in turn.
-inline void heap_prefetch(const void* block) {
-  __builtin_prefetch(static_cast<const unsigned char*>(block) - kHeapHeader);
-}
+// count blocks of the given sizes at once, as count calls of heap_alloc would
+// give them in turn; none when the budget cannot hold them all, so that the
+// caller asks one at a time and meets the shortage where it falls. Fewer
+// only when the system has no memory for the next one.
+size_t heap_alloc_many(const size_t* sizes, size_t count, void** blocks);
+// heap_free by one who knows the size it asked for: the block is not read.
+void heap_free_sized(void* block, size_t bytes);
 
 }  // namespace brindlex

@@ -64,22 +64,28 @@ row_span spans[200];
 
 rgn_row* take(int top, int left, int bottom, int right, bool give_way) {
   const int rows = getrows(top, bottom, left, right - left + 1, packed, spans);
-  for (int i = 0; i < rows; ++i) {
-    const int n = spans[i].n, bytes = (n + 7) / 8;
-    auto* cells = static_cast<uint8_t*>(alloc(bytes, give_way));
-    if (cells == nullptr) {
-      for (int k = 0; k < i; ++k) heap_free(sv_buf[k].cells);
+  size_t sizes[200];
+  void* blocks[200];
+  for (int i = 0; i < rows; ++i) sizes[i] = (spans[i].n + 7) / 8;
+  // All at once while the heap has room for them; one at a time, as the
+  // reserve may be asked, where it has not.
+  for (int i = static_cast<int>(heap_alloc_many(sizes, rows, blocks)); i < rows; ++i) {
+    blocks[i] = alloc(sizes[i], give_way);
+    if (blocks[i] == nullptr) {
+      for (int k = 0; k < i; ++k) heap_free(blocks[k]);
       return nullptr;
     }
-    copy_cells(cells, packed + i * kPackedStride, bytes);
-    sv_buf[i] =
-        rgn_row{static_cast<int16_t>(spans[i].row - top),
-                static_cast<int16_t>(spans[i].first - left), static_cast<int16_t>(n), cells};
+  }
+  for (int i = 0; i < rows; ++i) {
+    auto* cells = static_cast<uint8_t*>(blocks[i]);
+    copy_cells(cells, packed + i * kPackedStride, static_cast<int>(sizes[i]));
+    sv_buf[i] = rgn_row{static_cast<int16_t>(spans[i].row - top),
+                        static_cast<int16_t>(spans[i].first - left), spans[i].n, cells};
   }
   sv_buf[rows] = rgn_row{0, 0, 0, nullptr};
   auto* snap = static_cast<rgn_row*>(alloc((rows + 1) * sizeof(rgn_row), give_way));
   if (snap == nullptr) {
-    for (int k = 0; k < rows; ++k) heap_free(sv_buf[k].cells);
+    for (int k = 0; k < rows; ++k) heap_free(blocks[k]);
     return nullptr;
   }
   std::memcpy(static_cast<void*>(snap), sv_buf, (rows + 1) * sizeof(rgn_row));
@@ -153,16 +159,11 @@ size_t rgn_bytes(const rgn_row* snap) {
 
 int free_rgn(rgn_row* snap) {
   if (snap == nullptr) return -1;
-  // The blocks of an entry taken long ago are far from the processor: a few
-  // records ahead are asked for while the one at hand is released.
-  constexpr int kAhead = 8;
-  int records = 0;
-  while (snap[records].ncells != 0) ++records;
-  for (int i = 0; i < records; ++i) {
-    if (i + kAhead < records) heap_prefetch(snap[i + kAhead].cells);
-    heap_free(snap[i].cells);
-  }
-  heap_free(snap);
+  // The sizes are the records' own, so the blocks of an entry taken long ago
+  // need not be fetched to be released.
+  const rgn_row* rec = snap;
+  for (; rec->ncells != 0; ++rec) heap_free_sized(rec->cells, size_t(rec->ncells + 7) / 8);
+  heap_free_sized(snap, size_t(rec - snap + 1) * sizeof(rgn_row));
   return 0;
 }
 

@@ -301,5 +301,64 @@ TEST(Heap, ReleasedSmallBlocksComeBackLastReleasedFirst) {
   EXPECT_EQ(heap_used(), 0u);
 }
 
+// A snapshot's row blocks asked for at once are the blocks the same requests
+// one at a time would get from the same free lists; a budget that cannot hold
+// them all gives none and refuses nothing, so the caller meets the shortage
+// one block at a time; a block released with its size uncounts that size.
+TEST(Heap, ManyBlocksAtOnceAreTheBlocksOneAtATimeWouldGive) {
+  set_heap_budget(100000);
+  std::vector<size_t> sizes;
+  size_t total = 0;
+  for (size_t i = 0; i < 500; ++i) {
+    sizes.push_back(1 + (i * 13) % 70);  // some past the pooled sizes
+    total += sizes.back();
+  }
+  auto one_at_a_time = [&] {
+    std::vector<void*> got;
+    for (size_t n : sizes) got.push_back(heap_alloc(n));
+    return got;
+  };
+  // Released last first, the free lists are as they were before the blocks
+  // were taken.
+  auto release = [&](const std::vector<void*>& blocks, bool sized) {
+    for (size_t i = blocks.size(); i-- > 0;) {
+      if (sized)
+        heap_free_sized(blocks[i], sizes[i]);
+      else
+        heap_free(blocks[i]);
+    }
+  };
+  release(one_at_a_time(), false);
+  const std::vector<void*> single = one_at_a_time();
+  EXPECT_EQ(heap_used(), total);
+  release(single, false);
+  EXPECT_EQ(heap_used(), 0u);
+
+  std::vector<void*> many(sizes.size());
+  ASSERT_EQ(heap_alloc_many(sizes.data(), sizes.size(), many.data()), sizes.size());
+  EXPECT_EQ(heap_used(), total);
+#if !defined(__SANITIZE_ADDRESS__)
+  for (size_t i = 0; i < sizes.size(); ++i) {  // the system's own blocks past 64 bytes may differ
+    if (sizes[i] <= 64) {
+      ASSERT_EQ(many[i], single[i]) << i;
+    }
+  }
+#endif
+  for (size_t i = 0; i < sizes.size(); ++i) std::memset(many[i], 0x5A, sizes[i]);
+
+  const size_t refused = heap_refused();
+  set_heap_budget(2 * total - 1);
+  std::vector<void*> more(sizes.size(), nullptr);
+  EXPECT_EQ(heap_alloc_many(sizes.data(), sizes.size(), more.data()), 0u);
+  EXPECT_EQ(heap_used(), total);
+  EXPECT_EQ(heap_refused(), refused);
+  set_heap_budget(2 * total);
+  ASSERT_EQ(heap_alloc_many(sizes.data(), sizes.size(), more.data()), sizes.size());
+  EXPECT_EQ(heap_used(), 2 * total);
+  release(more, true);
+  release(many, true);
+  EXPECT_EQ(heap_used(), 0u);
+}
+
 }  // namespace
 }  // namespace brindlex
