@@ -1,0 +1,361 @@
+// SPDX-License-Identifier: MIT
+// The browser front end: the page's canvas showing display memory with the
+// pointer drawn over it, the page's keys and mouse fed to the emulated PC
+// through the window's key map, the beep through Web Audio, the current
+// directory kept in the browser's storage, and main with the page's options.
+// Only this file (and the page) sees the browser. The program's loops block as
+// on a PC; ASYNCIFY turns the waits below into yields to the browser.
+#include <emscripten.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "help/help.h"
+#include "host/dump.h"
+#include "host/keymap.h"
+#include "host/options.h"
+#include "life/heap.h"
+#include "life/life.h"
+#include "pc/bios.h"
+#include "pc/cga.h"
+#include "pc/clock.h"
+#include "pc/host.h"
+#include "pc/mouse.h"
+#include "shell/shell.h"
+
+// The page side. Events wait in Module.brindlexEvents until poll() takes
+// them; a wait for input ends early when one arrives (Module.brindlexWake).
+
+// The picture rows y0 to y1 (exclusive, display rows) of the 640 x 400 RGBA picture.
+EM_JS(void, web_show, (const uint8_t* rgba, int y0, int y1), {
+  const page = Module.brindlexPage;
+  const data = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 400 * 4), 640, 400);
+  page.context.putImageData(data, 0, 0, 0, 2 * y0, 640, 2 * (y1 - y0));
+  page.shown(y0, y1);
+});
+
+// The next event: 0 when none; else its kind (1 key, 2 move, 3 press, 4
+// release) with its numbers in out[0..2] and, for a key, its code and text.
+EM_JS(int, web_next_event, (int* out, char* code, char* text, int size), {
+  const e = Module.brindlexEvents.shift();
+  if (!e) return 0;
+  HEAP32[(out >> 2) + 0] = e.a | 0;
+  HEAP32[(out >> 2) + 1] = e.b | 0;
+  HEAP32[(out >> 2) + 2] = e.c | 0;
+  stringToUTF8(e.code || "", code, size);
+  stringToUTF8(e.text || "", text, size);
+  return e.kind;
+});
+
+EM_JS(int, web_events_waiting, (), { return Module.brindlexEvents.length; });
+
+// Waits up to ms, or until an event arrives.
+EM_JS(void, web_wait_input, (int ms), {
+  Asyncify.handleSleep(function(wakeUp) {
+    let done = false;
+    const finish = function() {
+      if (done) return;
+      done = true;
+      clearTimeout(timer);
+      Module.brindlexWake = null;
+      wakeUp();
+    };
+    const timer = setTimeout(finish, ms);
+    Module.brindlexWake = finish;
+    if (Module.brindlexEvents.length) finish();
+  });
+});
+
+// Waits ms whatever arrives.
+EM_JS(void, web_sleep, (int ms),
+      { Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, ms); }); });
+
+// Lets the browser run its tasks (events, painting) and comes back at once:
+// a message, which no timer clamping delays.
+EM_JS(void, web_yield, (), {
+  Asyncify.handleSleep(function(wakeUp) {
+    const page = Module.brindlexPage;
+    if (!page.channel) {
+      page.channel = new MessageChannel();
+      page.channel.port1.onmessage = function() { page.resume(); };
+    }
+    page.resume = wakeUp;
+    page.channel.port2.postMessage(0);
+  });
+});
+
+// Stores the file system's changes in the browser's storage, and waits until it has.
+EM_JS(void, web_sync, (), {
+  Asyncify.handleSleep(function(wakeUp) {
+    FS.syncfs(
+        false, function(err) {
+          if (err) Module.printErr("brindlex: the browser did not keep the files: " + err);
+          Module.brindlexPage.synced(!err);
+          wakeUp();
+        });
+  });
+});
+
+EM_JS(void, web_beep, (int hz, int ms), { Module.brindlexPage.beep(hz, ms); });
+
+EM_JS(void, web_fail, (const char* message),
+      { Module.brindlexPage.failed(UTF8ToString(message)); });
+
+EM_JS(void, web_set_scale, (int scale), { Module.brindlexPage.setScale(scale); });
+
+namespace host {
+namespace {
+
+using keys::Key;
+
+constexpr int kBeepHz = 900, kBeepMs = 120;
+// The longest idle wait when the caller sets no sooner end; input ends it at once.
+constexpr uint64_t kIdleWaitUs = 100000;
+// The longest the program may run without letting the page have its turn.
+constexpr uint64_t kYieldEveryUs = 1000000 / pc::kFramesPerSecond;
+
+// The page's key codes (KeyboardEvent.code) outside the runs of letters,
+// digits, keypad digits and function keys.
+struct Physical {
+  const char* code;
+  Key key;
+};
+constexpr Physical kPhysical[] = {
+    {"Backquote", Key::Grave},
+    {"Minus", Key::Minus},
+    {"Equal", Key::Equals},
+    {"BracketLeft", Key::LeftBracket},
+    {"BracketRight", Key::RightBracket},
+    {"Backslash", Key::Backslash},
+    {"IntlBackslash", Key::Backslash},
+    {"Semicolon", Key::Semicolon},
+    {"Quote", Key::Apostrophe},
+    {"Comma", Key::Comma},
+    {"Period", Key::Period},
+    {"Slash", Key::Slash},
+    {"Space", Key::Space},
+    {"Enter", Key::Enter},
+    {"Escape", Key::Esc},
+    {"Backspace", Key::Backspace},
+    {"Tab", Key::Tab},
+    {"Insert", Key::Insert},
+    {"Delete", Key::Delete},
+    {"Home", Key::Home},
+    {"End", Key::End},
+    {"PageUp", Key::PageUp},
+    {"PageDown", Key::PageDown},
+    {"ArrowUp", Key::Up},
+    {"ArrowDown", Key::Down},
+    {"ArrowLeft", Key::Left},
+    {"ArrowRight", Key::Right},
+    {"NumpadDecimal", Key::KpPeriod},
+    {"NumpadEnter", Key::KpEnter},
+    {"NumpadAdd", Key::KpPlus},
+    {"NumpadSubtract", Key::KpMinus},
+    {"NumpadMultiply", Key::KpMultiply},
+    {"NumpadDivide", Key::KpDivide},
+};
+
+// A name followed by one character in first..last: its offset, or -1.
+int suffix(const std::string& code, const char* prefix, char first, char last) {
+  const size_t n = std::strlen(prefix);
+  if (code.size() != n + 1 || code.compare(0, n, prefix) != 0) return -1;
+  const char c = code[n];
+  return c >= first && c <= last ? c - first : -1;
+}
+
+Key key_of(const std::string& code) {
+  if (int i = suffix(code, "Key", 'A', 'Z'); i >= 0) return Key(int(Key::A) + i);
+  if (int i = suffix(code, "Digit", '0', '9'); i >= 0) return Key(int(Key::Num0) + i);
+  if (int i = suffix(code, "Numpad", '0', '9'); i >= 0) return Key(int(Key::Kp0) + i);
+  if (int i = suffix(code, "F", '1', '9'); i >= 0) return Key(int(Key::F1) + i);
+  if (code == "F10") return Key::F10;
+  for (const Physical& p : kPhysical)
+    if (code == p.code) return p.key;
+  return Key::None;
+}
+
+// The firmware code of a key the page reported, as the window gives it: the
+// Ctrl and Alt forms of a typing key from the key itself, its plain character
+// from the text the browser gives.
+std::optional<uint16_t> code_of_key(const std::string& code, uint16_t mods,
+                                    const std::string& text) {
+  const Key key = key_of(code);
+  if (key == Key::None) return std::nullopt;
+  if (keys::is_typing_key(key)) {
+    if ((mods & (keys::kCtrl | keys::kAlt)) != 0) {
+      if (auto c = keys::firmware_code({key, mods, {}})) return c;
+    }
+    return keys::firmware_code({key, mods, text});
+  }
+  return keys::firmware_code({key, mods, {}});
+}
+
+class Page : public Host {
+ public:
+  Page() { rgba_.resize(size_t(kScreenWidth) * 2 * kScreenHeight * 4, 0); }
+
+  void present() override {
+    if (picture_changed()) draw();
+    // Painting and input need the browser's turn, which a running Go would not give.
+    if (now_us() - last_yield_ >= kYieldEveryUs) give_turn();
+  }
+
+  void poll() override {
+    int n[3];
+    char code[32], text[32];
+    while (int kind = web_next_event(n, code, text, sizeof code)) {
+      switch (kind) {
+        case 1:
+          if (auto c = code_of_key(code, uint16_t(n[0]), text)) pc::bios::push_key(*c);
+          break;
+        case 2:
+          pc::mouse::host_move(n[0], n[1]);
+          break;
+        case 3:
+        case 4:
+          pc::mouse::host_move(n[1], n[2]);
+          pc::mouse::host_button(n[0], kind == 3);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  uint64_t now_us() override { return uint64_t(emscripten_get_now() * 1000.0); }
+
+  void idle(uint64_t within_us) override {
+    const uint64_t now = now_us();
+    uint64_t until = now + (within_us ? std::min(within_us, kIdleWaitUs) : kIdleWaitUs);
+    if (picture_changed()) until = std::min(until, next_frame_us(now));
+    wait_input(now, until);
+  }
+
+  void wait_frame() override {
+    const uint64_t now = now_us();
+    web_sleep(int((next_frame_us(now) - now + 999) / 1000));
+    last_yield_ = now_us();
+  }
+
+  // Returns early when input arrives, having moved it in, so a key stops Go at once.
+  void wait_until(uint64_t us) override {
+    const uint64_t now = now_us();
+    if (now >= us) return;
+    wait_input(now, us);
+    poll();
+  }
+
+  void beep() override { web_beep(kBeepHz, kBeepMs); }
+
+  void files_written() override { web_sync(); }
+
+ private:
+  static uint64_t next_frame_us(uint64_t now) {
+    const uint64_t frame = now * pc::kFramesPerSecond / 1000000;
+    return ((frame + 1) * 1000000 + pc::kFramesPerSecond - 1) / pc::kFramesPerSecond;
+  }
+
+  void wait_input(uint64_t now, uint64_t until) {
+    if (!web_events_waiting()) web_wait_input(int((until - now + 999) / 1000));
+    last_yield_ = now_us();
+  }
+
+  void give_turn() {
+    web_yield();
+    last_yield_ = now_us();
+  }
+
+  // Whether display memory, the mode or the pointer differ from what was drawn last.
+  bool picture_changed() {
+    if (drawn_mode_ != pc::video_mode()) return true;
+    const bool visible = pc::mouse::visible();
+    if (visible != drawn_visible_) return true;
+    if (visible && (drawn_x_ != pc::mouse::x() || drawn_y_ != pc::mouse::y() ||
+                    std::memcmp(drawn_shape_.data(), pc::mouse::shape(), 64) != 0))
+      return true;
+    return std::memcmp(drawn_vram_.data(), pc::vram(), pc::kVramSize) != 0;
+  }
+
+  // The picture with the pointer as the window draws it; only the band of
+  // rows that changed goes to the canvas, each row twice.
+  void draw() {
+    Picture pic;
+    render(pic);
+    drawn_visible_ = pc::mouse::visible();
+    drawn_x_ = pc::mouse::x();
+    drawn_y_ = pc::mouse::y();
+    std::memcpy(drawn_shape_.data(), pc::mouse::shape(), 64);
+    if (drawn_visible_) overlay_pointer(pic, drawn_x_, drawn_y_, drawn_shape_.data());
+    std::memcpy(drawn_vram_.data(), pc::vram(), pc::kVramSize);
+    drawn_mode_ = pc::video_mode();
+    int y0 = kScreenHeight, y1 = 0;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      const uint8_t* row = &pic[size_t(y) * kScreenWidth];
+      if (!first_ && std::memcmp(row, &shown_[size_t(y) * kScreenWidth], kScreenWidth) == 0)
+        continue;
+      y0 = std::min(y0, y);
+      y1 = y + 1;
+      uint8_t* out = &rgba_[size_t(2 * y) * kScreenWidth * 4];
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const uint8_t v = row[x] ? 255 : 0;
+        out[4 * x] = out[4 * x + 1] = out[4 * x + 2] = v;
+        out[4 * x + 3] = 255;
+      }
+      std::memcpy(out + kScreenWidth * 4, out, kScreenWidth * 4);
+    }
+    first_ = false;
+    shown_ = pic;
+    if (y0 < y1) web_show(rgba_.data(), y0, y1);
+  }
+
+  std::vector<uint8_t> rgba_;  // 640 x 400, what the canvas shows
+  Picture shown_{};
+  bool first_ = true;
+  std::array<uint8_t, pc::kVramSize> drawn_vram_{};
+  std::array<uint16_t, 32> drawn_shape_{};
+  int drawn_mode_ = -1, drawn_x_ = -1, drawn_y_ = -1;
+  bool drawn_visible_ = false;
+  uint64_t last_yield_ = 0;
+};
+
+// The page's options are the command line's; those of a terminal have no place there.
+bool page_option(const Options& opt, std::string& error) {
+  if (opt.headless || !opt.script.empty()) error = "a page has no input script";
+  if (!opt.convert_in.empty()) error = "a page converts no files: use brindlex --convert";
+  if (opt.help || opt.version) error = "a page shows no usage text";
+  return error.empty();
+}
+
+}  // namespace
+}  // namespace host
+
+// The program's generations so far, for the page's figures and its tests.
+extern "C" EMSCRIPTEN_KEEPALIVE double brindlex_generations() {
+  return double(brindlex::generations);
+}
+
+int main(int argc, char** argv) {
+  host::Options opt;
+  std::string error;
+  if (!host::parse_options(argc, argv, opt, error) || !host::page_option(opt, error)) {
+    web_fail(("brindlex: " + error).c_str());
+    return 2;
+  }
+  if (opt.speed >= 0) pc::set_go_speed(opt.speed);
+  if (opt.heap >= 0) brindlex::set_heap_budget(size_t(opt.heap));
+  pc::mouse::install(!opt.no_mouse);
+  web_set_scale(opt.scale);
+
+  // The page lives until the program ends: it may still present from its exit handlers.
+  host::install(new host::Page());
+  brindlex::set_program_dir("/brindlex");
+  brindlex::program_main();
+}
