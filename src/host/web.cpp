@@ -6,6 +6,7 @@
 // Only this file (and the page) sees the browser. The program's loops block as
 // on a PC; ASYNCIFY turns the waits below into yields to the browser.
 #include <emscripten.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +33,8 @@
 
 // The page side. Events wait in Module.brindlexEvents until poll() takes
 // them; a wait for input ends early when one arrives (Module.brindlexWake).
+// Each wait resumes the program as a callback of the runtime's, which takes
+// the program's exit (Quit) as the end it is rather than as an error.
 
 // The picture rows y0 to y1 (exclusive, display rows) of the 640 x 400 RGBA picture.
 EM_JS(void, web_show, (const uint8_t* rgba, int y0, int y1), {
@@ -65,7 +68,7 @@ EM_JS(void, web_wait_input, (int ms), {
       done = true;
       clearTimeout(timer);
       Module.brindlexWake = null;
-      wakeUp();
+      callUserCallback(wakeUp);
     };
     const timer = setTimeout(finish, ms);
     Module.brindlexWake = finish;
@@ -74,8 +77,12 @@ EM_JS(void, web_wait_input, (int ms), {
 });
 
 // Waits ms whatever arrives.
-EM_JS(void, web_sleep, (int ms),
-      { Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, ms); }); });
+EM_JS(void, web_sleep, (int ms), {
+  Asyncify.handleSleep(function(wakeUp) {
+    setTimeout(
+        function() { callUserCallback(wakeUp); }, ms);
+  });
+});
 
 // Lets the browser run its tasks (events, painting) and comes back at once:
 // a message, which no timer clamping delays.
@@ -86,7 +93,7 @@ EM_JS(void, web_yield, (), {
       page.channel = new MessageChannel();
       page.channel.port1.onmessage = function() { page.resume(); };
     }
-    page.resume = wakeUp;
+    page.resume = function() { callUserCallback(wakeUp); };
     page.channel.port2.postMessage(0);
   });
 });
@@ -98,7 +105,7 @@ EM_JS(void, web_sync, (), {
         false, function(err) {
           if (err) Module.printErr("brindlex: the browser did not keep the files: " + err);
           Module.brindlexPage.synced(!err);
-          wakeUp();
+          callUserCallback(wakeUp);
         });
   });
 });
@@ -353,6 +360,9 @@ int main(int argc, char** argv) {
   if (opt.heap >= 0) brindlex::set_heap_budget(size_t(opt.heap));
   pc::mouse::install(!opt.no_mouse);
   web_set_scale(opt.scale);
+  // Emscripten starts with a umask of 0777, under which every new file would
+  // be written unreadable; a new file gets the usual 0644 instead.
+  umask(022);
 
   // The page lives until the program ends: it may still present from its exit handlers.
   host::install(new host::Page());
