@@ -27,7 +27,7 @@ struct Picture {
   bool at(int x, int y) const { return lit[y * width + x]; }
 };
 
-// The part of the picture that holds lit pixels, as the icon frames it.
+// The box around the lit pixels, which the icon frames.
 struct Box {
   int left, top, width, height;
 };
