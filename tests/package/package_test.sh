@@ -37,6 +37,8 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+# An interrupted run still removes what it installed.
+trap 'exit 130' INT TERM
 
 arch=$(dpkg --print-architecture)
 if ! deb=$("$root/scripts/package"); then
