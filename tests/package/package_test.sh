@@ -93,17 +93,18 @@ check "contents" contents
 unpacked="$scratch/unpacked"
 dpkg-deb -x "$deb" "$unpacked"
 depends() {
-  local needed deps lib pkg
-  needed=$(readelf -d "$unpacked/usr/bin/brindlex" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
-  deps=" $(field Depends | sed 's/([^)]*)//g; s/[,|]/ /g') "
-  for lib in libSDL2-2.0.so.0=libsdl2-2.0-0 libpng16.so.16=libpng16-16 libgif.so.7=libgif7 \
+  local needed deps pair lib pkg
+  needed=" $(readelf -d "$unpacked/usr/bin/brindlex" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ') "
+  deps=" $(field Depends | sed 's/([^)]*)//g; s/[,|]/ /g' | tr -s ' ') "
+  for pair in libSDL2-2.0.so.0=libsdl2-2.0-0 libpng16.so.16=libpng16-16 libgif.so.7=libgif7 \
     libc.so.6=libc6; do
-    grep -qx "${lib%%=*}" <<< "$needed" || case ${lib%%=*} in
-      libgif.so.7) continue ;;
-      *) echo "the program does not link ${lib%%=*} (links: $(echo $needed))"; return 1 ;;
-    esac
-    pkg=${lib#*=}
-    [[ "$deps" == *" $pkg "* ]] || { echo "links ${lib%%=*} but Depends lacks $pkg: $(field Depends)"; return 1; }
+    lib=${pair%%=*} pkg=${pair#*=}
+    if [[ "$needed" != *" $lib "* ]]; then
+      [ "$lib" = libgif.so.7 ] && continue
+      echo "the program does not link $lib (it links:$needed)"
+      return 1
+    fi
+    [[ "$deps" == *" $pkg "* ]] || { echo "links $lib but Depends lacks $pkg: $(field Depends)"; return 1; }
   done
 }
 check "Depends" depends
