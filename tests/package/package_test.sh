@@ -14,6 +14,7 @@ ensure_packages dpkg-dev desktop-file-utils appstream python3 binutils
 
 passed=0
 failed=0
+# Runs a check in a subshell, its output kept as the reason it failed.
 check() {
   local name=$1
   shift
@@ -171,7 +172,6 @@ check "the installed program finds its help file" help_found
 
 if [ $installed_by_us = 1 ]; then
   remove_it() {
-    installed_by_us=0
     dpkg --purge brindlex > "$scratch/remove.log" 2>&1 || { cat "$scratch/remove.log"; return 1; }
     if dpkg -s brindlex > /dev/null 2>&1; then echo "still known to dpkg"; return 1; fi
     local f
@@ -181,6 +181,7 @@ if [ $installed_by_us = 1 ]; then
     done
   }
   check "dpkg --purge" remove_it
+  installed_by_us=0
 fi
 
 summary
