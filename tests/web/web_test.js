@@ -4,7 +4,7 @@
 // canvas, screenshot by screenshot, with the headless program's `screen`
 // dumps of the same input. The files the page keeps in the browser's storage
 // are mirrored by a directory the headless runs share, one visit after another.
-// Usage: node web_test.js BUILD_WEB_DIR NATIVE_BRINDLEX PICTURES_DIR
+// Usage: node web_test.js BUILD_WEB_DIR NATIVE_BRINDLEX PICTURES_DIR (tests/web/run)
 "use strict";
 const fs = require("fs");
 const http = require("http");
