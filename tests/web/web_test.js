@@ -65,6 +65,14 @@ class Visit {
     fs.writeFileSync(path.join(picturesDir, `${this.name}-${label}-headless.png`), png);
     return readPng(png);
   }
+  // The `state` dump at the end of the script so far, as an object.
+  state() {
+    const run = fs.mkdtempSync(path.join(scratch, "run-"));
+    for (const f of fs.readdirSync(this.dir)) fs.copyFileSync(path.join(this.dir, f), path.join(run, f));
+    fs.writeFileSync(path.join(run, "s.script"), [...this.lines, "state s.json", ""].join("\n"));
+    execFileSync(nativeBin, ["--headless", "--script", "s.script"], { cwd: run, stdio: "pipe" });
+    return JSON.parse(fs.readFileSync(path.join(run, "s.json"), "utf8"));
+  }
   // The whole visit, leaving its files for the next one.
   finish() {
     fs.writeFileSync(path.join(this.dir, "s.script"), [...this.lines, ""].join("\n"));
@@ -281,6 +289,23 @@ async function main() {
     await d.key("Insert", "Ins", v2);
     await expectPicture(page, v2, "keys", d.pointer);
   });
+  await check("the beep sounds through Web Audio once the page has had a gesture", async () => {
+    // Writing over glider.kv asks first, with a beep; Esc declines.
+    await d.key("w", "w", v2);
+    await page.keyboard.type("glider");
+    v2.add("type glider");
+    await d.key("Enter", "Enter", v2);
+    await expectPicture(page, v2, "overwrite", d.pointer);
+    await d.key("Escape", "Esc", v2);
+    const want = v2.state().beeps;
+    const got = await page.evaluate(() => {
+      const b = window.brindlex;
+      return { beeps: b.beeps, tones: b.tones, audio: b.audio && b.audio.state };
+    });
+    if (!want || got.beeps !== want || got.tones !== want)
+      throw new Error(`the program beeped ${got.beeps} times (headless: ${want}), ` +
+                      `${got.tones} tones sounded, the audio is ${got.audio}`);
+  });
   await check("Quit Save ends the program and the page says so", async () => {
     await d.key("q", "q", v2);
     await page.keyboard.press("s");
@@ -301,6 +326,13 @@ async function main() {
     v3.add("frames 600");
     await d.move(kRest, v3);
     await expectPicture(page, v3, "restored", d.pointer);
+  });
+  await check("Help lists the topics of the help file packed into the page", async () => {
+    await page.focus("canvas");
+    await d.key("h", "h", v3);
+    await expectPicture(page, v3, "help", d.pointer);
+    await d.key("Escape", "Esc", v3);
+    await expectPicture(page, v3, "help-left", d.pointer);
   });
 
   await check("an option of the address is checked as the command line checks it", async () => {
