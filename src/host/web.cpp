@@ -115,7 +115,10 @@ EM_JS(void, web_beep, (int hz, int ms), { Module.brindlexPage.beep(hz, ms); });
 EM_JS(void, web_fail, (const char* message),
       { Module.brindlexPage.failed(UTF8ToString(message)); });
 
-EM_JS(void, web_set_scale, (int scale), { Module.brindlexPage.setScale(scale); });
+// The picture's scale, and whether the page's own pointer gives way to the
+// one the program draws (as in the window, when there is a mouse driver).
+EM_JS(void, web_configure, (int scale, int pointer_drawn),
+      { Module.brindlexPage.configure(scale, pointer_drawn); });
 
 namespace host {
 namespace {
@@ -359,7 +362,7 @@ int main(int argc, char** argv) {
   if (opt.speed >= 0) pc::set_go_speed(opt.speed);
   if (opt.heap >= 0) brindlex::set_heap_budget(size_t(opt.heap));
   pc::mouse::install(!opt.no_mouse);
-  web_set_scale(opt.scale);
+  web_configure(opt.scale, pc::mouse::vector_offset() || pc::mouse::vector_segment());
   // Emscripten starts with a umask of 0777, under which every new file would
   // be written unreadable; a new file gets the usual 0644 instead.
   umask(022);

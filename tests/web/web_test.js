@@ -180,6 +180,19 @@ class Driver {
   }
 }
 
+// What the page offers for download when act() clicks: the file's bytes.
+async function download(browser, act, name) {
+  const dir = fs.mkdtempSync(path.join(scratch, "downloads-"));
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: dir });
+  await act();
+  const file = path.join(dir, name);
+  for (const end = Date.now() + kWaitMs; !fs.existsSync(file); await sleep(100))
+    if (Date.now() > end) throw new Error(`no ${name} downloaded: ${fs.readdirSync(dir).join(", ")}`);
+  await cdp.detach();
+  return fs.readFileSync(file);
+}
+
 // Chromium's processes and what processor time they have used, in seconds.
 function cpuSeconds(rootPid) {
   const tick = 100;  // USER_HZ on Linux
@@ -264,6 +277,12 @@ async function main() {
     if (!names.includes("glider.kv")) throw new Error(`the page lists ${names.join(", ") || "no file"}`);
   });
   v1.finish();
+  await check("Download gives glider.kv as the headless program wrote it", async () => {
+    await page.select("#files", "glider.kv");
+    const got = await download(browser, () => page.click("#download"), "glider.kv");
+    const want = fs.readFileSync(path.join(v1.dir, "glider.kv"));
+    if (!got.equals(want)) throw new Error(`downloaded ${JSON.stringify(got.toString())}`);
+  });
 
   // Visit 2: after a reload, Read Absolute brings the glider back; keys of
   // the keypad and the laptop's Shift+arrows draw beside it; Quit Save.
