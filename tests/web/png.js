@@ -12,7 +12,8 @@ function paeth(a, b, c) {
   return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
-// { width, height, lit: Uint8Array of width * height, 1 where the pixel is bright }
+// { width, height, lit: Uint8Array of width * height, 1 where the pixel is
+// bright, mixed: how many pixels are neither pure black nor pure white }
 function readPng(bytes) {
   if (bytes.readUInt32BE(0) !== 0x89504e47) throw new Error("not a PNG file");
   let width = 0, height = 0, type = 0;
@@ -47,8 +48,16 @@ function readPng(bytes) {
     }
   }
   const lit = new Uint8Array(width * height);
-  for (let p = 0; p < width * height; ++p) lit[p] = pixels[p * n] >= 128 ? 1 : 0;
-  return { width, height, lit };
+  let mixed = 0;
+  const colours = type === 0 || type === 4 ? 1 : 3;
+  for (let p = 0; p < width * height; ++p) {
+    const v = pixels[p * n];
+    lit[p] = v >= 128 ? 1 : 0;
+    let pure = v === 0 || v === 255;
+    for (let c = 1; c < colours; ++c) pure = pure && pixels[p * n + c] === v;
+    if (!pure) ++mixed;
+  }
+  return { width, height, lit, mixed };
 }
 
 module.exports = { readPng };

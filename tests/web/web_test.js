@@ -80,21 +80,25 @@ class Visit {
   }
 }
 
-// --- The page's picture: the canvas shown at scale 1 is 640 x 400, each row twice.
+// --- The page's picture: the canvas at a whole scale k is 640k x 400k, each
+// pixel a block of k x 2k, which must be all lit or all dark.
 async function canvasPicture(page) {
   const png = await (await page.$("canvas")).screenshot({ type: "png" });
   const shot = readPng(Buffer.from(png));
-  if (shot.width !== kWidth || shot.height !== 2 * kHeight)
-    throw new Error(`the canvas is ${shot.width} x ${shot.height}, not 640 x 400`);
+  const kx = shot.width / kWidth, ky = shot.height / kHeight;
+  if (!Number.isInteger(kx) || ky !== 2 * kx)
+    throw new Error(`the canvas is ${shot.width} x ${shot.height}, no whole multiple of 640 x 400`);
   const lit = new Uint8Array(kWidth * kHeight);
   let uneven = 0;
   for (let y = 0; y < kHeight; ++y)
     for (let x = 0; x < kWidth; ++x) {
-      const a = shot.lit[2 * y * kWidth + x], b = shot.lit[(2 * y + 1) * kWidth + x];
+      const a = shot.lit[ky * y * shot.width + kx * x];
       lit[y * kWidth + x] = a;
-      if (a !== b) ++uneven;
+      for (let dy = 0; dy < ky; ++dy)
+        for (let dx = 0; dx < kx; ++dx)
+          if (shot.lit[(ky * y + dy) * shot.width + kx * x + dx] !== a) ++uneven;
     }
-  return { lit, uneven, png };
+  return { lit, uneven: uneven + shot.mixed, png };
 }
 
 // Pixels that differ, away from the pointer's 16 x 16 cell (and a margin).
@@ -122,7 +126,7 @@ async function expectPicture(page, visit, label, pointer) {
     await sleep(100);
   }
   fs.writeFileSync(path.join(picturesDir, `${visit.name}-${label}-page.png`), got.png);
-  if (got.uneven) throw new Error(`${label}: ${got.uneven} pixels differ between a row and its double`);
+  if (got.uneven) throw new Error(`${label}: ${got.uneven} pixels are grey or differ within their block`);
   if (diff) throw new Error(`${label}: ${diff} pixels differ from the headless dump`);
 }
 
@@ -149,7 +153,7 @@ class Driver {
   constructor(page) { this.page = page; this.pointer = null; }
   async at(p) {
     const box = await (await this.page.$("canvas")).boundingBox();
-    return [box.x + p.x + 0.5, box.y + 2 * p.y + 1];
+    return [box.x + (p.x + 0.5) * box.width / kWidth, box.y + (p.y + 0.5) * box.height / kHeight];
   }
   async move(p, visit) {
     await this.page.mouse.move(...(await this.at(p)));
@@ -231,9 +235,9 @@ async function main() {
   page.on("pageerror", e => problems.push("exception: " + e.message));
   page.on("requestfailed", r => problems.push("request failed: " + r.url()));
   const d = new Driver(page);
-  const open = async query => {
+  const open = async (query, scale) => {
     const started = Date.now();
-    await page.goto(base + "?scale=1" + (query || ""));
+    await page.goto(base + "?scale=" + (scale || "1") + (query || ""));
     await page.waitForFunction(() => window.brindlex && window.brindlex.frames > 0,
                                { timeout: kWaitMs });
     return { ms: await page.evaluate(() => window.brindlex.firstFrameMs), started };
@@ -360,6 +364,34 @@ async function main() {
     const text = await page.evaluate(() => document.getElementById("status").textContent);
     const want = "brindlex: --speed needs a number of generations a second (0 to 1000000)";
     if (text !== want) throw new Error(`the page says "${text}"`);
+  });
+
+  await check("the picture scales by whole numbers or to fit, its pixels kept sharp", async () => {
+    await page.setViewport({ width: 2000, height: 1400 });
+    const sizes = [];
+    for (const [scale, want] of [["", [1920, 1200]], ["2", [1280, 800]], ["fit", null]]) {
+      await page.goto(base + (scale ? "?scale=" + scale : ""));
+      await page.waitForFunction(() => window.brindlex && window.brindlex.frames > 0,
+                                 { timeout: kWaitMs });
+      const box = await (await page.$("canvas")).boundingBox();
+      sizes.push(`${scale || "whole"} ${box.width} x ${box.height}`);
+      if (want && (box.width !== want[0] || box.height !== want[1]))
+        throw new Error(`scale ${scale || "by default"}: the canvas is ${box.width} x ${box.height}`);
+      if (!want && (box.width <= 1920 || Math.abs(box.width / box.height - 1.6) > 0.01))
+        throw new Error(`scale=fit: the canvas is ${box.width} x ${box.height}`);
+      const shot = readPng(Buffer.from(await page.screenshot({ type: "png", clip: box })));
+      if (shot.mixed) throw new Error(`scale ${scale || "by default"}: ${shot.mixed} grey pixels`);
+    }
+    // At the whole scale of the window's size, the picture is the headless one.
+    await page.goto(base);
+    await page.waitForFunction(() => window.brindlex && window.brindlex.frames > 0,
+                               { timeout: kWaitMs });
+    const scaled = new Visit("scaled", v2);
+    scaled.add("frames 600");
+    await d.move(kRest, scaled);
+    await expectPicture(page, scaled, "restored", d.pointer);
+    note(`canvas sizes in a 2000 x 1400 window: ${sizes.join(", ")}`);
+    await page.setViewport({ width: 900, height: 700 });
   });
 
   // The figures: Go as fast as it goes in the page beside the native
