@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -213,7 +214,7 @@ class Page : public Host {
   Page() { rgba_.resize(size_t(kScreenWidth) * 2 * kScreenHeight * 4, 0); }
 
   void present() override {
-    if (picture_changed()) draw();
+    show_now();
     // Painting and input need the browser's turn, which a running Go would not give.
     if (now_us() - last_yield_ >= kYieldEveryUs) give_turn();
   }
@@ -265,6 +266,16 @@ class Page : public Host {
 
   void beep() override { web_beep(kBeepHz, kBeepMs); }
 
+  void show_now() {
+    if (picture_changed()) draw();
+  }
+
+  // The program has ended: its last screen, with no pointer over it.
+  void show_last() {
+    ended_ = true;
+    draw();
+  }
+
   void files_written() override { web_sync(); }
 
  private:
@@ -299,7 +310,7 @@ class Page : public Host {
   void draw() {
     Picture pic;
     render(pic);
-    drawn_visible_ = pc::mouse::visible();
+    drawn_visible_ = pc::mouse::visible() && !ended_;
     drawn_x_ = pc::mouse::x();
     drawn_y_ = pc::mouse::y();
     std::memcpy(drawn_shape_.data(), pc::mouse::shape(), 64);
@@ -332,7 +343,7 @@ class Page : public Host {
   std::array<uint8_t, pc::kVramSize> drawn_vram_{};
   std::array<uint16_t, 32> drawn_shape_{};
   int drawn_mode_ = -1, drawn_x_ = -1, drawn_y_ = -1;
-  bool drawn_visible_ = false;
+  bool drawn_visible_ = false, ended_ = false;
   uint64_t last_yield_ = 0;
 };
 
@@ -367,8 +378,11 @@ int main(int argc, char** argv) {
   // be written unreadable; a new file gets the usual 0644 instead.
   umask(022);
 
-  // The page lives until the program ends: it may still present from its exit handlers.
-  host::install(new host::Page());
+  // The page lives until the program ends: it may still present from its exit
+  // handlers, and the screen Quit leaves is shown when the page says it ended.
+  static host::Page* const page = new host::Page();
+  host::install(page);
+  std::atexit([] { page->show_last(); });
   brindlex::set_program_dir("/brindlex");
   brindlex::program_main();
 }

@@ -337,6 +337,10 @@ async function main() {
     const shown = await page.evaluate(() => !document.getElementById("ended").hidden &&
                                             window.brindlex.ended);
     if (shown !== 0) throw new Error(`the page shows ${JSON.stringify(shown)}`);
+    // Quit leaves a cleared text screen, shown without the pointer.
+    const last = await canvasPicture(page);
+    fs.writeFileSync(path.join(picturesDir, "visit2-ended-page.png"), last.png);
+    if (last.lit.some(v => v)) throw new Error("the canvas still shows a picture after Quit");
   });
   v2.finish();
 
