@@ -124,18 +124,19 @@ struct Reading {
 
 // A line that begins with "#": the rule (#N is Conway's, #R names one), a
 // block's offset in 1.05 (#P x y), or a description or comment.
+// The tag is the first two characters: "#R23/3" is a rule line too.
 bool hash_line(std::string_view line, int number, Reading& r, std::string& why) {
-  const std::vector<std::string_view> w = words(line);
-  if (w[0] == "#R") {
-    const std::string_view rule = trim(trim(line).substr(2));
-    if (rule.empty()) return why = "the rule line \"#R\" names no rule", false;
+  const std::string_view tag = line.substr(0, 2), rest = trim(line.substr(tag.size()));
+  if (tag == "#R") {
+    if (rest.empty()) return why = "the rule line \"#R\" names no rule", false;
     std::string grid;
-    if (!conway_rule(rule, grid, why)) return false;
+    if (!conway_rule(rest, grid, why)) return false;
     if (!grid.empty()) r.grid = grid, r.grid_line = number;
-  } else if (w[0] == "#P" && !r.v106) {
-    if (w.size() != 3)
-      return why = "the block line \"" + shown(trim(line)) + "\" is not \"#P x y\"", false;
-    if (!coordinate(w[1], r.block_x, why) || !coordinate(w[2], r.block_y, why)) return false;
+  } else if (tag == "#P" && !r.v106) {
+    const std::vector<std::string_view> w = words(rest);
+    if (w.size() != 2)
+      return why = "the block line \"" + shown(line) + "\" is not \"#P x y\"", false;
+    if (!coordinate(w[0], r.block_x, why) || !coordinate(w[1], r.block_y, why)) return false;
     r.block_row = 0;
   }
   return true;

@@ -54,6 +54,9 @@ TEST(ReadLife, TakesBothVersionsAsTheCommunityWritesThem) {
        {"O..", ".O.", "..O"}},
       {"1.05: rows without #P, #R B3/S23, CR LF, trailing blanks",
        "#Life 1.05\r\n#R B3/S23\r\n.*  \r\n..*\r\n***\t\r\n", kGlider},
+      {"1.05: tags without a blank after them",
+       "#Life 1.05\n#R23/3\n#P-1 -1\n*\n#P1 1\n*\n",
+       {"O..", "...", "..O"}},
       {"1.05: a blank line is an empty row, a comment line is none",
        "#Life 1.05\n#P 0 0\n*\n\n#C between\n*\n",
        {"O", ".", "O"}},
@@ -102,6 +105,8 @@ TEST(ReadLife, RefusesWithTheFileItsLineAndTheFault) {
        "t.lif line 2: the rule B3/S23:Q3 names no bounded grid after its \":\" (such as :T72,48 or "
        ":P30,20)"},
       {"#Life 1.05\n#R\n", "t.lif line 2: the rule line \"#R\" names no rule"},
+      {"#Life 1.05\n#R36/23\n", "t.lif line 2: the rule 36/23 is not Conway's Life (B3/S23)"},
+      {"#Life 1.05\n#P\n", "t.lif line 2: the block line \"#P\" is not \"#P x y\""},
       {"#Life 1.05\n#P 1\n*\n", "t.lif line 2: the block line \"#P 1\" is not \"#P x y\""},
       {"#Life 1.05\n#P 1 2 3\n*\n", "t.lif line 2: the block line \"#P 1 2 3\" is not \"#P x y\""},
       {"#Life 1.05\n#P 1 y\n", "t.lif line 2: the coordinate \"y\" is not a number"},
