@@ -4,7 +4,7 @@
 # BRINDLEX_WEB_DIR beside the page and the help file packed in.
 set(BRINDLEX_WEB_DIR ${CMAKE_BINARY_DIR} CACHE PATH "Where the served files go")
 
-add_executable(brindlex src/host/web.cpp src/host/keymap.cpp src/host/options.cpp
+add_executable(brindlex src/host/web.cpp src/host/keymap.cpp src/host/page_keys.cpp src/host/options.cpp
                         src/host/picture.cpp)
 target_include_directories(brindlex PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(brindlex PRIVATE bx_commands)

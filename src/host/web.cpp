@@ -23,6 +23,7 @@
 #include "host/dump.h"
 #include "host/keymap.h"
 #include "host/options.h"
+#include "host/page_keys.h"
 #include "life/heap.h"
 #include "life/life.h"
 #include "pc/bios.h"
@@ -124,90 +125,11 @@ EM_JS(void, web_configure, (int scale, int pointer_drawn),
 namespace host {
 namespace {
 
-using keys::Key;
-
 constexpr int kBeepHz = 900, kBeepMs = 120;
 // The longest idle wait when the caller sets no sooner end; input ends it at once.
 constexpr uint64_t kIdleWaitUs = 100000;
 // The longest the program may run without letting the page have its turn.
 constexpr uint64_t kYieldEveryUs = 1000000 / pc::kFramesPerSecond;
-
-// The page's key codes (KeyboardEvent.code) outside the runs of letters,
-// digits, keypad digits and function keys.
-struct Physical {
-  const char* code;
-  Key key;
-};
-constexpr Physical kPhysical[] = {
-    {"Backquote", Key::Grave},
-    {"Minus", Key::Minus},
-    {"Equal", Key::Equals},
-    {"BracketLeft", Key::LeftBracket},
-    {"BracketRight", Key::RightBracket},
-    {"Backslash", Key::Backslash},
-    {"IntlBackslash", Key::Backslash},
-    {"Semicolon", Key::Semicolon},
-    {"Quote", Key::Apostrophe},
-    {"Comma", Key::Comma},
-    {"Period", Key::Period},
-    {"Slash", Key::Slash},
-    {"Space", Key::Space},
-    {"Enter", Key::Enter},
-    {"Escape", Key::Esc},
-    {"Backspace", Key::Backspace},
-    {"Tab", Key::Tab},
-    {"Insert", Key::Insert},
-    {"Delete", Key::Delete},
-    {"Home", Key::Home},
-    {"End", Key::End},
-    {"PageUp", Key::PageUp},
-    {"PageDown", Key::PageDown},
-    {"ArrowUp", Key::Up},
-    {"ArrowDown", Key::Down},
-    {"ArrowLeft", Key::Left},
-    {"ArrowRight", Key::Right},
-    {"NumpadDecimal", Key::KpPeriod},
-    {"NumpadEnter", Key::KpEnter},
-    {"NumpadAdd", Key::KpPlus},
-    {"NumpadSubtract", Key::KpMinus},
-    {"NumpadMultiply", Key::KpMultiply},
-    {"NumpadDivide", Key::KpDivide},
-};
-
-// A name followed by one character in first..last: its offset, or -1.
-int suffix(const std::string& code, const char* prefix, char first, char last) {
-  const size_t n = std::strlen(prefix);
-  if (code.size() != n + 1 || code.compare(0, n, prefix) != 0) return -1;
-  const char c = code[n];
-  return c >= first && c <= last ? c - first : -1;
-}
-
-Key key_of(const std::string& code) {
-  if (int i = suffix(code, "Key", 'A', 'Z'); i >= 0) return Key(int(Key::A) + i);
-  if (int i = suffix(code, "Digit", '0', '9'); i >= 0) return Key(int(Key::Num0) + i);
-  if (int i = suffix(code, "Numpad", '0', '9'); i >= 0) return Key(int(Key::Kp0) + i);
-  if (int i = suffix(code, "F", '1', '9'); i >= 0) return Key(int(Key::F1) + i);
-  if (code == "F10") return Key::F10;
-  for (const Physical& p : kPhysical)
-    if (code == p.code) return p.key;
-  return Key::None;
-}
-
-// The firmware code of a key the page reported, as the window gives it: the
-// Ctrl and Alt forms of a typing key from the key itself, its plain character
-// from the text the browser gives.
-std::optional<uint16_t> code_of_key(const std::string& code, uint16_t mods,
-                                    const std::string& text) {
-  const Key key = key_of(code);
-  if (key == Key::None) return std::nullopt;
-  if (keys::is_typing_key(key)) {
-    if ((mods & (keys::kCtrl | keys::kAlt)) != 0) {
-      if (auto c = keys::firmware_code({key, mods, {}})) return c;
-    }
-    return keys::firmware_code({key, mods, text});
-  }
-  return keys::firmware_code({key, mods, {}});
-}
 
 class Page : public Host {
  public:
@@ -225,7 +147,7 @@ class Page : public Host {
     while (int kind = web_next_event(n, code, text, sizeof code)) {
       switch (kind) {
         case 1:
-          if (auto c = code_of_key(code, uint16_t(n[0]), text)) pc::bios::push_key(*c);
+          if (auto c = keys::page_key_code(code, uint16_t(n[0]), text)) pc::bios::push_key(*c);
           break;
         case 2:
           pc::mouse::host_move(n[0], n[1]);
