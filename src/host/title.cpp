@@ -21,7 +21,8 @@ std::string window_title(const TitleState& s) {
   if (!s.notice.empty()) return s.notice;
   std::string t = kName;
   if (s.running)
-    t += kDash + ("Gen " + std::to_string(s.gen)) + kDash + std::to_string(s.cells) + " cells";
+    t += kDash + ("Gen " + std::to_string(s.gen)) + kDash + std::to_string(s.cells) +
+         (s.cells == 1 ? " cell" : " cells");
   return t;
 }
 

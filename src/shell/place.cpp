@@ -70,6 +70,11 @@ bool read_small_file(const std::string& path, std::string& text, Refusal& why) {
                                        : std::string(" cannot be read: ") + std::strerror(errno));
     return false;
   }
+  if (st.st_size > off_t(kMaxTextBytes)) {
+    ::close(fd);
+    why = {"file over 16 MiB", path + " is larger than 16 MiB"};
+    return false;
+  }
   char buf[65536];
   ssize_t n;
   while ((n = ::read(fd, buf, sizeof buf)) > 0) {
