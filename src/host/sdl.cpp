@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -310,7 +311,18 @@ class Window : public Host {
     const std::string title = window_title(title_state(notice_));
     if (title == title_) return;
     title_ = title;
-    SDL_SetWindowTitle(window_, title_.c_str());
+    set_window_title(title_);
+  }
+
+  // X11 gives the window manager the title's UTF-8 (an em dash) only when
+  // the character type locale is a UTF-8 one; the program itself keeps the
+  // C locale, so one is lent for this call alone.
+  void set_window_title(const std::string& title) {
+    const char* was = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = was ? was : "C";
+    const bool lent = std::setlocale(LC_CTYPE, "C.UTF-8") || std::setlocale(LC_CTYPE, "C.utf8");
+    SDL_SetWindowTitle(window_, title.c_str());
+    if (lent) std::setlocale(LC_CTYPE, saved.c_str());
   }
 
   // The one change detection of a frame: marks the pixels of each row whose
