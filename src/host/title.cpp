@@ -4,6 +4,8 @@
 // can follow Go a few times a second at no cost Go notices.
 #include "host/title.h"
 
+#include <cstring>
+
 #include "life/life.h"
 #include "pc/cga.h"
 #include "shell/go.h"
@@ -15,6 +17,7 @@ namespace {
 constexpr const char* kName = "Brindlex";
 constexpr const char* kDash = " \u2014 ";
 constexpr uint8_t kCellBits = 0x55;  // the right pixel of each cell's pair
+constexpr uint64_t kCellWord = 0x5555555555555555;
 }  // namespace
 
 std::string window_title(const TitleState& s) {
@@ -28,10 +31,17 @@ std::string window_title(const TitleState& s) {
 
 long population() {
   const uint8_t* image = brindlex::universe_image();
+  const int bytes = brindlex::lifechrs;
   long n = 0;
   for (int r = 0; r < brindlex::liferows; ++r) {
     const uint8_t* row = image + pc::row_offset(r + 1);
-    for (int b = 0; b < brindlex::lifechrs; ++b) n += __builtin_popcount(row[b] & kCellBits);
+    int b = 0;
+    for (; b + 8 <= bytes; b += 8) {
+      uint64_t word;
+      std::memcpy(&word, row + b, sizeof word);
+      n += __builtin_popcountll(word & kCellWord);
+    }
+    for (; b < bytes; ++b) n += __builtin_popcount(row[b] & kCellBits);
   }
   return n;
 }
