@@ -56,7 +56,8 @@ long number_after(const std::string& s, const char* after) {
   size_t p = at + std::strlen(after);
   if (p >= s.size() || !std::isdigit(uint8_t(s[p]))) return -1;
   long v = 0;
-  for (; p < s.size() && std::isdigit(uint8_t(s[p])) && v < 100000000; ++p) v = v * 10 + (s[p] - '0');
+  for (; p < s.size() && std::isdigit(uint8_t(s[p])) && v < 100000000; ++p)
+    v = v * 10 + (s[p] - '0');
   return v;
 }
 
@@ -112,7 +113,8 @@ bool check_kv(const std::string& text, const std::string& name, Refusal& why) {
   }
   if (!good) {
     std::fclose(f);
-    why = {"no pattern header", name + " line 1: no pattern header \"@ top, left - bottom, right\"" +
+    why = {"no pattern header", name +
+                                    " line 1: no pattern header \"@ top, left - bottom, right\"" +
                                     " naming a rectangle inside the universe"};
     return false;
   }
@@ -141,8 +143,8 @@ bool check_kv(const std::string& text, const std::string& name, Refusal& why) {
 std::string kv_text(const Pattern& p) {
   const interchange::Placing at = interchange::centred(p);
   char header[64];
-  std::snprintf(header, sizeof header, "%c %d, %d - %d, %d\n", at.wide ? '!' : '@', at.top,
-                at.left, at.top + p.rows - 1, at.left + p.cols - 1);
+  std::snprintf(header, sizeof header, "%c %d, %d - %d, %d\n", at.wide ? '!' : '@', at.top, at.left,
+                at.top + p.rows - 1, at.left + p.cols - 1);
   std::string text = header;
   for (int r = 0; r < p.rows; ++r) {
     for (int c = 0; c < p.cols; ++c) text += p.live(r, c) ? '*' : ' ';
@@ -179,8 +181,8 @@ bool read_text(std::string_view text, const std::string& name, Pattern& p, std::
     std::string_view line = text.substr(at, end - at);
     while (!line.empty() && std::isspace(uint8_t(line.front()))) line.remove_prefix(1);
     if (!line.empty() && line.front() != '#') {
-      const bool rle = (line.front() == 'x' || line.front() == 'X') &&
-                       line.find('=') != std::string_view::npos;
+      const bool rle =
+          (line.front() == 'x' || line.front() == 'X') && line.find('=') != std::string_view::npos;
       return rle ? interchange::read_rle(text, name, p, error)
                  : interchange::read_cells(text, name, p, error);
     }
@@ -309,8 +311,7 @@ Pattern cut_pattern() {
   for (const rgn_row* rec = cut; rec->ncells != 0; ++rec)
     for (int k = 0; k < rec->ncells; ++k) {
       const int r = rec->r_off, c = rec->c_off + k;
-      if ((rec->cells[k >> 3] >> (7 - (k & 7)) & 1) && r >= 0 && r < p.rows && c >= 0 &&
-          c < p.cols)
+      if ((rec->cells[k >> 3] >> (7 - (k & 7)) & 1) && r >= 0 && r < p.rows && c >= 0 && c < p.cols)
         p.set(r, c);
     }
   return p;

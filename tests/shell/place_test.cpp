@@ -3,6 +3,8 @@
 // Absolute would put it, the wide view comes on for a wide one, Undo takes it
 // back, and every refusal changes nothing; the clipboard's text into the cut
 // buffer and the cut buffer back out as RLE; the requests' hand-over.
+#include "shell/place.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,7 +20,6 @@
 #include "pc/keys.h"
 #include "pc/speaker.h"
 #include "shell/desktop.h"
-#include "shell/place.h"
 #include "shell_fixture.h"
 #include "views/zoom.h"
 
@@ -101,9 +102,9 @@ TEST_F(Place, ADroppedFileLandsWhereConvertAndReadAbsolutePutIt) {
     EXPECT_EQ(newdata, 1);
     const auto [want, want_wide] = converted_and_read(c.name);
     Cells with_marker = want;
-    with_marker.insert(std::lower_bound(with_marker.begin(), with_marker.end(),
-                                        std::pair<int, int>{10, 10}),
-                       {10, 10});
+    with_marker.insert(
+        std::lower_bound(with_marker.begin(), with_marker.end(), std::pair<int, int>{10, 10}),
+        {10, 10});
     EXPECT_EQ(placed, with_marker);
     EXPECT_EQ(want_wide, c.wide);
   }

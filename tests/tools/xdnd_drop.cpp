@@ -20,8 +20,8 @@ constexpr int kTimeoutMs = 5000;
 
 Display* dpy;
 Window source, target;
-Atom xdnd_aware, xdnd_enter, xdnd_position, xdnd_status, xdnd_drop, xdnd_finished,
-    xdnd_selection, xdnd_action_copy, uri_list;
+Atom xdnd_aware, xdnd_enter, xdnd_position, xdnd_status, xdnd_drop, xdnd_finished, xdnd_selection,
+    xdnd_action_copy, uri_list;
 
 void send(Atom type, long l1, long l2, long l3, long l4) {
   XEvent e{};
