@@ -172,19 +172,32 @@ void read_absolute(const std::string& text) {
   main_putmenu();
 }
 
-// A pattern of the community's formats in text: RLE when the first line
-// that is no comment is its header, else plaintext.
+// A bounded grid's note, as --convert gives it: the cells are taken, and
+// standard error says what was left out.
+void tell(const std::string& note) {
+  if (!note.empty()) std::fprintf(stderr, "brindlex: %s\n", note.c_str());
+}
+
+// A pattern of the community's formats in text: Life 1.05 or 1.06 by its
+// header line, RLE when the first line that is no comment is its header,
+// else plaintext.
 bool read_text(std::string_view text, const std::string& name, Pattern& p, std::string& error) {
   size_t at = 0;
+  std::string note;
   while (at < text.size()) {
     const size_t end = std::min(text.find('\n', at), text.size());
     std::string_view line = text.substr(at, end - at);
     while (!line.empty() && std::isspace(uint8_t(line.front()))) line.remove_prefix(1);
+    if (line.substr(0, 5) == "#Life") {
+      const bool read = interchange::read_life(text, name, p, error, &note);
+      return tell(note), read;
+    }
     if (!line.empty() && line.front() != '#') {
       const bool rle =
           (line.front() == 'x' || line.front() == 'X') && line.find('=') != std::string_view::npos;
-      return rle ? interchange::read_rle(text, name, p, error)
-                 : interchange::read_cells(text, name, p, error);
+      const bool read = rle ? interchange::read_rle(text, name, p, error, &note)
+                            : interchange::read_cells(text, name, p, error);
+      return tell(note), read;
     }
     at = end + 1;
   }
@@ -249,8 +262,11 @@ std::string short_reason(const std::string& error) {
                                : std::string("too large for the universe");
   };
   if (has("not Conway's Life")) return "not Conway's Life";
-  if (has("columns wide;")) return too_large(number_after(error, "the pattern is "), " columns");
-  if (has("rows high;")) return too_large(number_after(error, "the pattern is "), " rows");
+  // The Life reader knows only a least size ("at least 300 columns").
+  const long least = number_after(error, "the pattern is at least ");
+  const long size = least > 0 ? least : number_after(error, "the pattern is ");
+  if (has("columns wide;")) return too_large(size, least > 0 ? "+ columns" : " columns");
+  if (has("rows high;")) return too_large(size, least > 0 ? "+ rows" : " rows");
   if (has("cells wide;")) return too_large(number_after(error, "the row is "), " columns");
   if (has("live cells up to column "))
     return too_large(number_after(error, "live cells up to column "), " columns");
@@ -273,13 +289,15 @@ bool place_pattern_file(const std::string& path) {
     if (!read_small_file(path, text, why) || !check_kv(text, path, why)) return refuse(why), false;
   } else {
     Pattern p;
-    std::string error;
+    std::string error, note;
     if (format == interchange::Format::None) {
-      why = {"not a pattern file", path + " is not a pattern file (.rle, .cells, .kv)"};
+      why = {"not a pattern file", path + " is not a pattern file: the name ends in none of .kv, " +
+                                       ".rle, .cells, .lif and .life"};
       return refuse(why), false;
     }
-    if (!interchange::read_pattern_file(path, p, error))
+    if (!interchange::read_pattern_file(path, p, error, &note))
       return refuse({short_reason(error), error}), false;
+    tell(note);
     if (p.rows < 1 || p.cols < 1)
       return refuse({"no cells in it", path + ": the pattern has no cells"}), false;
     text = kv_text(p);

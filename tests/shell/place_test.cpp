@@ -87,6 +87,9 @@ TEST_F(Place, ADroppedFileLandsWhereConvertAndReadAbsolutePutIt) {
       {"gun.rle", kGunRle, 0},
       {"glider.cells", kGliderCells, 0},
       {"WIDE.RLE", wide_rle(), 1},
+      {"glider.life", "#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n", 0},
+      {"block.lif", "#Life 1.05\n#P 0 0\n**\n**\n", 0},
+      {"torus.rle", "x = 3, y = 1, rule = B3/S23:T10,10\n3o!\n", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -161,6 +164,7 @@ TEST_F(Place, ARefusedFileChangesNothingAndSaysWhyBetweenTwoBeeps) {
   const Case cases[] = {
       {"life34.rle", "x = 3, y = 1, rule = B34/S34\n3o!\n", "not Conway's Life", nullptr},
       {"big.rle", "x = 312, y = 40\n3o!\n", "too large: 312 columns", nullptr},
+      {"far.life", "#Life 1.06\n0 0\n300 0\n", "too large: 301+ columns", nullptr},
       {"tall.cells", std::string(199, '\n') + "O\n", "too large for the universe", nullptr},
       {"junk.rle", "x = 3, y = 3\nbo$2bo$3q!\n", "bad pattern, line 2", nullptr},
       {"empty.rle", "", "the file is empty", nullptr},
@@ -216,6 +220,11 @@ TEST_F(Place, TheClipboardsTextBecomesTheCutBufferCentredForPasteAbsolute) {
   fresh();
   ASSERT_TRUE(place_pattern_file("gun.rle"));
   EXPECT_EQ(pasted, live_cells());
+}
+
+TEST_F(Place, LifeTextFromTheClipboardIsTakenToo) {
+  ASSERT_TRUE(text_to_cut("#Life 1.05\n#P -1 -1\n.*\n..*\n***\n"));
+  EXPECT_EQ(message_line(), "Clipboard 3 x 3             ");
 }
 
 TEST_F(Place, PlaintextFromTheClipboardPastesRelative) {
@@ -275,6 +284,7 @@ TEST_F(Place, TextWithoutAPatternChangesNothing) {
       {"hello, world\n", "bad pattern, line 1"},
       {"x = 3, y = 1, rule = B36/S23\n3o!\n", "not Conway's Life"},
       {"x = 0, y = 0\n!\n", "no cells in it"},
+      {"#Life 1.06\n0 0\n0 250\n", "too large: 251+ rows"},
       {std::string(17 << 20, 'o'), "Clipboard over 16 MiB"},
       {"x = 9999999999999999999999, y = 1\no!\n", "too large for the universe"},
   };
