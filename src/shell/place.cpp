@@ -100,6 +100,7 @@ bool read_small_file(const std::string& path, std::string& text, Refusal& why) {
 // row. Checked line by line with the same reader before anything is placed,
 // since those two routines change the view and the universe as they go.
 bool check_kv(const std::string& text, const std::string& name, Refusal& why) {
+  if (text.empty()) return why = {"the file is empty", name + " is empty"}, false;
   FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
   if (!f) return why = {"cannot read the file", name + " cannot be read"}, false;
   int len = kv_read_line(f, linbuf, kLinbufSize);

@@ -176,6 +176,7 @@ TEST_F(Place, ARefusedFileChangesNothingAndSaysWhyBetweenTwoBeeps) {
       {"huge.kv", "", "file over 16 MiB", huge},
       {"zero.kv", "", "not a pattern file", zero},
       {"missing.rle", "", "cannot read the file", [](const char*) {}},
+      {"empty.kv", "", "the file is empty", nullptr},
       {"noheader.kv", "# 10, 20 - 11, 27\n*\n", "no pattern header", nullptr},
       {"outside.kv", "@ 0, 0 - 198, 10\n", "no pattern header", nullptr},
       // A wide header whose rows end early: Read would switch the view on
