@@ -551,6 +551,9 @@ class Window : public Host {
         desktop::dropped(e.drop.file);
         SDL_free(e.drop.file);
         break;
+      case SDL_DROPTEXT:  // dragged text is no file: only its copy is freed
+        SDL_free(e.drop.file);
+        break;
       case SDL_MOUSEMOTION: {
         int px, py;
         to_pixels(e.motion.x, e.motion.y, px, py);
