@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The window's part of the desktop: files dropped on it and the system
+// The window and the desktop: files dropped on it and the system
 // clipboard, handed to the command level as its requests (shell/desktop.h).
 #pragma once
 
