@@ -31,6 +31,8 @@
 #include "pc/clock.h"
 #include "pc/host.h"
 #include "pc/mouse.h"
+#include "pc/speaker.h"
+#include "shell/desktop.h"
 #include "shell/shell.h"
 
 // The page side. Events wait in Module.brindlexEvents until poll() takes
@@ -47,15 +49,16 @@ EM_JS(void, web_show, (const uint8_t* rgba, int y0, int y1), {
 });
 
 // The next event: 0 when none; else its kind (1 key, 2 move, 3 press, 4
-// release) with its numbers in out[0..2] and, for a key, its code and text.
-EM_JS(int, web_next_event, (int* out, char* code, char* text, int size), {
+// release, 5 a file to place, 6 the cut buffer wanted) with its numbers in
+// out[0..2] and, for a key, its code and text; for a file, its path as the code.
+EM_JS(int, web_next_event, (int* out, char* code, char* text, int code_size, int text_size), {
   const e = Module.brindlexEvents.shift();
   if (!e) return 0;
   HEAP32[(out >> 2) + 0] = e.a | 0;
   HEAP32[(out >> 2) + 1] = e.b | 0;
   HEAP32[(out >> 2) + 2] = e.c | 0;
-  stringToUTF8(e.code || "", code, size);
-  stringToUTF8(e.text || "", text, size);
+  stringToUTF8(e.code || "", code, code_size);
+  stringToUTF8(e.text || "", text, text_size);
   return e.kind;
 });
 
@@ -117,6 +120,10 @@ EM_JS(void, web_beep, (int hz, int ms), { Module.brindlexPage.beep(hz, ms); });
 EM_JS(void, web_fail, (const char* message),
       { Module.brindlexPage.failed(UTF8ToString(message)); });
 
+// Text offered as a file to download (the cut buffer as RLE).
+EM_JS(void, web_offer_text, (const char* name, const char* text),
+      { Module.brindlexPage.offer(UTF8ToString(name), UTF8ToString(text), "text/plain"); });
+
 // The picture's scale, and whether the page's own pointer gives way to the
 // one the program draws (as in the window, when there is a mouse driver).
 EM_JS(void, web_configure, (int scale, int pointer_drawn),
@@ -126,6 +133,7 @@ namespace host {
 namespace {
 
 constexpr int kBeepHz = 900, kBeepMs = 120;
+constexpr int kPathSize = 512;  // of an opened file's path in the page's file system
 // The longest idle wait when the caller sets no sooner end; input ends it at once.
 constexpr uint64_t kIdleWaitUs = 100000;
 // The longest the program may run without letting the page have its turn.
@@ -143,8 +151,8 @@ class Page : public Host {
 
   void poll() override {
     int n[3];
-    char code[32], text[32];
-    while (int kind = web_next_event(n, code, text, sizeof code)) {
+    char code[kPathSize], text[32];
+    while (int kind = web_next_event(n, code, text, sizeof code, sizeof text)) {
       switch (kind) {
         case 1:
           if (auto c = keys::page_key_code(code, uint16_t(n[0]), text)) pc::bios::push_key(*c);
@@ -156,6 +164,14 @@ class Page : public Host {
         case 4:
           pc::mouse::host_move(n[1], n[2]);
           pc::mouse::host_button(n[0], kind == 3);
+          break;
+        // The buttons under the canvas, as a drop and a copy are in the window:
+        // carried out at the command level, refused with a beep inside a command.
+        case 5:
+          if (!brindlex::desktop_queue({brindlex::DesktopAct::PlaceFile, code})) pc::beep();
+          break;
+        case 6:
+          if (!brindlex::desktop_queue({brindlex::DesktopAct::GiveText, {}})) pc::beep();
           break;
         default:
           break;
@@ -269,6 +285,11 @@ class Page : public Host {
   uint64_t last_yield_ = 0;
 };
 
+bool download_cut(const std::string& rle) {
+  web_offer_text("cut.rle", rle.c_str());
+  return true;
+}
+
 // The page's options are the command line's; those of a terminal have no place there.
 bool page_option(const Options& opt, std::string& error) {
   if (opt.headless || !opt.script.empty()) error = "a page has no input script";
@@ -296,6 +317,7 @@ int main(int argc, char** argv) {
   if (opt.heap >= 0) brindlex::set_heap_budget(size_t(opt.heap));
   pc::mouse::install(!opt.no_mouse);
   web_configure(opt.scale, pc::mouse::vector_offset() || pc::mouse::vector_segment());
+  brindlex::set_clipboard_writer(host::download_cut);
   // Emscripten starts with a umask of 0777, under which every new file would
   // be written unreadable; a new file gets the usual 0644 instead.
   umask(022);

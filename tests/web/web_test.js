@@ -147,7 +147,8 @@ async function check(name, fn) {
 // and the cell's pixel in the picture of the whole universe.
 const dot = (r, c) => ({ x: 8 * (50 + c - 85) + 4, y: 4 * (r - 85) + 1 });
 const pix = (r, c) => ({ x: 2 * c + 1, y: r + 1 });
-const kRest = { x: 300, y: 150 };  // a place in the universe picture, away from everything drawn
+const kRest = { x: 300, y: 150 };
+const kRPentomino = "#N R-pentomino\nx = 3, y = 3, rule = B3/S23\nb2o$2ob$bo!\n";  // a place in the universe picture, away from everything drawn
 
 class Driver {
   constructor(page) { this.page = page; this.pointer = null; }
@@ -185,10 +186,12 @@ class Driver {
 }
 
 // What the page offers for download when act() clicks: the file's bytes.
-async function download(browser, act, name) {
+async function download(context, act, name) {
   const dir = fs.mkdtempSync(path.join(scratch, "downloads-"));
+  const browser = context.browser ? context.browser() : context;
   const cdp = await browser.target().createCDPSession();
-  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: dir });
+  const where = context.id ? { browserContextId: context.id } : {};
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: dir, ...where });
   await act();
   const file = path.join(dir, name);
   for (const end = Date.now() + kWaitMs; !fs.existsSync(file); await sleep(100))
@@ -360,6 +363,66 @@ async function main() {
     await expectPicture(page, v3, "help", d.pointer);
     await d.key("Escape", "Esc", v3);
     await expectPicture(page, v3, "help-left", d.pointer);
+  });
+
+  // A visitor with nothing stored yet: a pattern opened from a file, placed
+  // as Read Absolute places the converted file, then copied and downloaded.
+  await check("Open pattern places an RLE file as Read Absolute places it converted", async () => {
+    const fresh = await browser.createBrowserContext();
+    const p = await fresh.newPage();
+    p.on("console", m => { if (m.type() === "error") problems.push("console: " + m.text()); });
+    p.on("pageerror", e => problems.push("exception: " + e.message));
+    await p.setViewport({ width: 900, height: 700 });
+    try {
+      await p.goto(base + "?scale=1");
+      await p.waitForFunction(() => window.brindlex && window.brindlex.frames > 0, { timeout: kWaitMs });
+      const o = new Driver(p);
+      const opened = new Visit("opened");
+      fs.writeFileSync(path.join(scratch, "r-pentomino.rle"), kRPentomino);
+      execFileSync(nativeBin, ["--convert", path.join(scratch, "r-pentomino.rle"),
+                               path.join(opened.dir, "rpent.kv")], { stdio: "pipe" });
+      opened.add("frames 600");
+      await o.move(kRest, opened);
+      await expectPicture(p, opened, "ready", o.pointer);
+      const [chooser] = await Promise.all([p.waitForFileChooser(), p.click("#open")]);
+      await chooser.accept([path.join(scratch, "r-pentomino.rle")]);
+      opened.add("key r", "key a", "key a");
+      await expectPicture(p, opened, "placed", o.pointer);
+
+      // A file no reader takes changes nothing and says why, with two beeps.
+      const beeps = await p.evaluate(() => window.brindlex.beeps);
+      fs.writeFileSync(path.join(scratch, "broken.rle"), "x = 3, y = 3, rule = B3/S23\nb2o$2ob$bq!\n");
+      const [again] = await Promise.all([p.waitForFileChooser(), p.click("#open")]);
+      await again.accept([path.join(scratch, "broken.rle")]);
+      await p.waitForFunction(n => window.brindlex.beeps >= n + 2, { timeout: kWaitMs }, beeps);
+      const after = await canvasPicture(p);
+      const before = opened.screen("placed");
+      // Above the message line (the last 8 pixel rows), away from the pointer.
+      for (let y = kHeight - 8; y < kHeight; ++y)
+        for (let x = 0; x < kWidth; ++x) after.lit[y * kWidth + x] = before.lit[y * kWidth + x];
+      const changed = differences(after, before, o.pointer);
+      fs.writeFileSync(path.join(picturesDir, "opened-refused-page.png"), after.png);
+      if (changed) throw new Error(`a refused file changed ${changed} pixels above the message line`);
+
+      // Area Copy of what was placed, and "Download cut (RLE)" gives it back.
+      await p.focus("canvas");
+      await p.keyboard.press("a");
+      await p.keyboard.press("c");
+      await o.click(pix(90, 90), opened);
+      await o.click(pix(110, 110), opened);
+      const rle = await download(fresh, () => p.click("#cut"), "cut.rle");
+      fs.writeFileSync(path.join(scratch, "cut.rle"), rle);
+      const cells = f => {
+        const out = path.join(scratch, path.basename(f, ".rle") + ".cells");
+        execFileSync(nativeBin, ["--convert", f, out], { stdio: "pipe" });
+        return fs.readFileSync(out, "utf8").split("\n").filter(l => !l.startsWith("!")).join("\n");
+      };
+      const want = cells(path.join(scratch, "r-pentomino.rle"));
+      const got = cells(path.join(scratch, "cut.rle"));
+      if (got !== want) throw new Error(`the cut came back as ${JSON.stringify(rle.toString())}`);
+    } finally {
+      await fresh.close();
+    }
   });
 
   await check("an option of the address is checked as the command line checks it", async () => {
