@@ -49,8 +49,9 @@ EM_JS(void, web_show, (const uint8_t* rgba, int y0, int y1), {
 });
 
 // The next event: 0 when none; else its kind (1 key, 2 move, 3 press, 4
-// release, 5 a file to place, 6 the cut buffer wanted) with its numbers in
-// out[0..2] and, for a key, its code and text; for a file, its path as the code.
+// release, 5 a file to place, 6 the cut buffer wanted, 7 text pasted) with
+// its numbers in out[0..2] and, for a key, its code and text; for a file, its
+// path as the code.
 EM_JS(int, web_next_event, (int* out, char* code, char* text, int code_size, int text_size), {
   const e = Module.brindlexEvents.shift();
   if (!e) return 0;
@@ -59,7 +60,17 @@ EM_JS(int, web_next_event, (int* out, char* code, char* text, int code_size, int
   HEAP32[(out >> 2) + 2] = e.c | 0;
   stringToUTF8(e.code || "", code, code_size);
   stringToUTF8(e.text || "", text, text_size);
+  // A pasted text's length in out[0]; web_pasted_text then copies it.
+  if (e.kind == 7) {
+    Module.brindlexPasted = e.text;
+    HEAP32[out >> 2] = lengthBytesUTF8(e.text);
+  }
   return e.kind;
+});
+
+EM_JS(void, web_pasted_text, (char* buffer, int size), {
+  stringToUTF8(Module.brindlexPasted || "", buffer, size);
+  Module.brindlexPasted = null;
 });
 
 EM_JS(int, web_events_waiting, (), { return Module.brindlexEvents.length; });
@@ -120,9 +131,10 @@ EM_JS(void, web_beep, (int hz, int ms), { Module.brindlexPage.beep(hz, ms); });
 EM_JS(void, web_fail, (const char* message),
       { Module.brindlexPage.failed(UTF8ToString(message)); });
 
-// Text offered as a file to download (the cut buffer as RLE).
+// The cut buffer as RLE, offered as a file to download or put on the system clipboard.
 EM_JS(void, web_offer_text, (const char* name, const char* text),
       { Module.brindlexPage.offer(UTF8ToString(name), UTF8ToString(text), "text/plain"); });
+EM_JS(void, web_copy_text, (const char* text), { Module.brindlexPage.copy(UTF8ToString(text)); });
 
 // The picture's scale, and whether the page's own pointer gives way to the
 // one the program draws (as in the window, when there is a mouse driver).
@@ -138,6 +150,38 @@ constexpr int kPathSize = 512;  // of an opened file's path in the page's file s
 constexpr uint64_t kIdleWaitUs = 100000;
 // The longest the program may run without letting the page have its turn.
 constexpr uint64_t kYieldEveryUs = 1000000 / pc::kFramesPerSecond;
+
+// Where the cut buffer as RLE goes: the request it answers was the last one made.
+enum class Give { Download, Clipboard };
+Give g_give_to = Give::Download;
+
+bool give_cut(const std::string& rle) {
+  if (g_give_to == Give::Clipboard)
+    web_copy_text(rle.c_str());
+  else
+    web_offer_text("cut.rle", rle.c_str());
+  return true;
+}
+
+// Ctrl+C and Ctrl+V at the command level are the system clipboard's, as in
+// the window: true when taken. Ctrl+V's text comes with the page's paste
+// event that follows the key; inside a command both keys go to the program.
+bool clipboard_key(const std::string& code, uint16_t mods) {
+  if ((code != "KeyC" && code != "KeyV") || (mods & (keys::kCtrl | keys::kAlt)) != keys::kCtrl ||
+      !brindlex::at_command_level())
+    return false;
+  if (code == "KeyV") return true;
+  g_give_to = Give::Clipboard;
+  return brindlex::desktop_queue({brindlex::DesktopAct::GiveText, {}});
+}
+
+void take_pasted(size_t length) {
+  std::string text(length + 1, '\0');
+  web_pasted_text(text.data(), int(text.size()));
+  text.resize(length);
+  if (brindlex::at_command_level())
+    brindlex::desktop_queue({brindlex::DesktopAct::TakeText, std::move(text)});
+}
 
 class Page : public Host {
  public:
@@ -155,6 +199,7 @@ class Page : public Host {
     while (int kind = web_next_event(n, code, text, sizeof code, sizeof text)) {
       switch (kind) {
         case 1:
+          if (clipboard_key(code, uint16_t(n[0]))) break;
           if (auto c = keys::page_key_code(code, uint16_t(n[0]), text)) pc::bios::push_key(*c);
           break;
         case 2:
@@ -171,7 +216,11 @@ class Page : public Host {
           if (!brindlex::desktop_queue({brindlex::DesktopAct::PlaceFile, code})) pc::beep();
           break;
         case 6:
+          g_give_to = Give::Download;
           if (!brindlex::desktop_queue({brindlex::DesktopAct::GiveText, {}})) pc::beep();
+          break;
+        case 7:
+          take_pasted(size_t(n[0]));
           break;
         default:
           break;
@@ -285,11 +334,6 @@ class Page : public Host {
   uint64_t last_yield_ = 0;
 };
 
-bool download_cut(const std::string& rle) {
-  web_offer_text("cut.rle", rle.c_str());
-  return true;
-}
-
 // The page's options are the command line's; those of a terminal have no place there.
 bool page_option(const Options& opt, std::string& error) {
   if (opt.headless || !opt.script.empty()) error = "a page has no input script";
@@ -317,7 +361,7 @@ int main(int argc, char** argv) {
   if (opt.heap >= 0) brindlex::set_heap_budget(size_t(opt.heap));
   pc::mouse::install(!opt.no_mouse);
   web_configure(opt.scale, pc::mouse::vector_offset() || pc::mouse::vector_segment());
-  brindlex::set_clipboard_writer(host::download_cut);
+  brindlex::set_clipboard_writer(host::give_cut);
   // Emscripten starts with a umask of 0777, under which every new file would
   // be written unreadable; a new file gets the usual 0644 instead.
   umask(022);

@@ -148,6 +148,7 @@ async function check(name, fn) {
 const dot = (r, c) => ({ x: 8 * (50 + c - 85) + 4, y: 4 * (r - 85) + 1 });
 const pix = (r, c) => ({ x: 2 * c + 1, y: r + 1 });
 const kRest = { x: 300, y: 150 };
+const kGlider = "x = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n";
 const kRPentomino = "#N R-pentomino\nx = 3, y = 3, rule = B3/S23\nb2o$2ob$bo!\n";  // a place in the universe picture, away from everything drawn
 
 class Driver {
@@ -367,7 +368,7 @@ async function main() {
 
   // A visitor with nothing stored yet: a pattern opened from a file, placed
   // as Read Absolute places the converted file, then copied and downloaded.
-  await check("Open pattern places an RLE file as Read Absolute places it converted", async () => {
+  await check("Open pattern places an RLE file as Read Absolute places it converted; the cut goes out and comes in", async () => {
     const fresh = await browser.createBrowserContext();
     const p = await fresh.newPage();
     p.on("console", m => { if (m.type() === "error") problems.push("console: " + m.text()); });
@@ -420,6 +421,32 @@ async function main() {
       const want = cells(path.join(scratch, "r-pentomino.rle"));
       const got = cells(path.join(scratch, "cut.rle"));
       if (got !== want) throw new Error(`the cut came back as ${JSON.stringify(rle.toString())}`);
+
+      // Ctrl+C and Ctrl+V at the command level are the system clipboard's, as in the window.
+      await fresh.overridePermissions(new URL(base).origin, ["clipboard-read", "clipboard-write",
+                                                            "clipboard-sanitized-write"]);
+      const copy = async () => {
+        await p.evaluate(() => { window.brindlex.copied = null; });
+        await p.focus("canvas");
+        await p.keyboard.down("Control");
+        await p.keyboard.press("KeyC");
+        await p.keyboard.up("Control");
+        await p.waitForFunction(() => window.brindlex.copied !== null, { timeout: kWaitMs });
+        const text = await p.evaluate(() => navigator.clipboard.readText());
+        const file = path.join(scratch, "copied.rle");
+        fs.writeFileSync(file, text);
+        return cells(file);
+      };
+      if ((await copy()) !== want) throw new Error("Ctrl+C did not put the cut on the clipboard");
+      await p.evaluate(t => navigator.clipboard.writeText(t), kGlider);
+      await p.focus("canvas");
+      await p.keyboard.down("Control");
+      await p.keyboard.press("KeyV", { commands: ["paste"] });
+      await p.keyboard.up("Control");
+      await sleep(300);
+      fs.writeFileSync(path.join(scratch, "glider.rle"), kGlider);
+      if ((await copy()) !== cells(path.join(scratch, "glider.rle")))
+        throw new Error("Ctrl+V did not take the clipboard's glider into the cut buffer");
     } finally {
       await fresh.close();
     }
