@@ -201,27 +201,50 @@ async function download(context, act, name) {
   return fs.readFileSync(file);
 }
 
-// Chromium's processes and what processor time they have used, in seconds.
+// Chromium's processes and what processor time they have used, in seconds,
+// by their kind (browser, renderer, gpu-process, utility ...).
 function cpuSeconds(rootPid) {
   const tick = 100;  // USER_HZ on Linux
-  const children = {};
-  const stats = {};
+  const children = {}, stats = {};
   for (const p of fs.readdirSync("/proc").filter(d => /^\d+$/.test(d))) {
     try {
       const s = fs.readFileSync(`/proc/${p}/stat`, "utf8");
       const f = s.slice(s.lastIndexOf(")") + 2).split(" ");
-      stats[p] = (Number(f[11]) + Number(f[12])) / tick;
+      const kind = (fs.readFileSync(`/proc/${p}/cmdline`, "utf8").match(/--type=([a-z-]+)/) || [])[1];
+      stats[p] = { kind: kind || "browser", used: (Number(f[11]) + Number(f[12])) / tick };
       (children[f[1]] = children[f[1]] || []).push(p);
     } catch (e) { /* gone */ }
   }
-  let total = 0;
+  const byKind = { all: 0 };
   const todo = [String(rootPid)];
   while (todo.length) {
     const p = todo.pop();
-    total += stats[p] || 0;
+    if (stats[p]) {
+      byKind[stats[p].kind] = (byKind[stats[p].kind] || 0) + stats[p].used;
+      byKind.all += stats[p].used;
+    }
     todo.push(...(children[p] || []));
   }
-  return total;
+  return byKind;
+}
+
+// What an idle page costs over 5 s: chromium's processor time by process,
+// the page's main thread, and the pictures drawn meanwhile.
+async function idleFigures(page, browser, when) {
+  const pid = browser.process().pid;
+  const c0 = cpuSeconds(pid), m0 = await page.metrics(), w0 = Date.now();
+  const f0 = await page.evaluate(() => window.brindlex.frames);
+  await sleep(5000);
+  const c1 = cpuSeconds(pid), m1 = await page.metrics();
+  const f1 = await page.evaluate(() => window.brindlex.frames);
+  const seconds = (Date.now() - w0) / 1000;
+  const share = used => `${(100 * used / seconds).toFixed(1)}%`;
+  const kinds = Object.keys(c1).filter(k => k !== "all" && c1[k] - (c0[k] || 0) > 0)
+                    .map(k => `${k} ${share(c1[k] - (c0[k] || 0))}`).join(", ");
+  note(`idle page, ${when}: chromium used ${share(c1.all - c0.all)} of one processor (${kinds}); ` +
+       `the page's main thread ${share(m1.TaskDuration - m0.TaskDuration)}, its scripts and the ` +
+       `program ${share(m1.ScriptDuration - m0.ScriptDuration)}; ${f1 - f0} pictures drawn ` +
+       `(the cursor's blink)`);
 }
 
 async function main() {
@@ -325,6 +348,8 @@ async function main() {
     await expectPicture(page, v2, "overwrite", d.pointer);
     await d.key("Escape", "Esc", v2);
     const want = v2.state().beeps;
+    // A resting audio context starts again before the tone sounds.
+    await page.waitForFunction(n => window.brindlex.tones >= n, { timeout: 5000 }, want).catch(() => {});
     const got = await page.evaluate(() => {
       const b = window.brindlex;
       return { beeps: b.beeps, tones: b.tones, audio: b.audio && b.audio.state };
@@ -404,6 +429,18 @@ async function main() {
       const changed = differences(after, before, o.pointer);
       fs.writeFileSync(path.join(picturesDir, "opened-refused-page.png"), after.png);
       if (changed) throw new Error(`a refused file changed ${changed} pixels above the message line`);
+
+      // A file far over the 16 MiB a pattern file may have is refused before it is read.
+      const huge = path.join(scratch, "huge.rle");
+      fs.closeSync(fs.openSync(huge, "w"));
+      fs.truncateSync(huge, 2 ** 40);
+      const unchanged = await canvasPicture(p);
+      const [big] = await Promise.all([p.waitForFileChooser(), p.click("#open")]);
+      await big.accept([huge]);
+      await p.waitForFunction(() => /over 16 MiB/.test(document.getElementById("status").textContent),
+                              { timeout: kWaitMs });
+      if (differences(await canvasPicture(p), unchanged, o.pointer))
+        throw new Error("a file over 16 MiB changed the picture");
 
       // Area Copy of what was placed, and "Download cut (RLE)" gives it back.
       await p.focus("canvas");
@@ -511,12 +548,8 @@ async function main() {
     note(`Go at speed 0: page ${Math.round(pageRate)} generations/s, native headless ` +
          `${Math.round(nativeRate)} generations/s (${n} generations, start-up included)`);
     if (gens <= 0) throw new Error("Go ran no generation");
-    await sleep(1000);
-    const pid = browser.process().pid;
-    const c0 = cpuSeconds(pid), w0 = Date.now();
-    await sleep(5000);
-    const idle = (cpuSeconds(pid) - c0) / ((Date.now() - w0) / 1000);
-    note(`idle page: chromium used ${(100 * idle).toFixed(1)}% of one processor over 5 s`);
+    // Two windows of 5 s: just after Go, then once the page has settled.
+    for (const when of ["just after Go", "5 s later"]) await idleFigures(page, browser, when);
   });
   note(`time to the first frame: ${Math.round(firstFrame)} ms after the page began to load`);
 
