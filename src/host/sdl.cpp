@@ -22,6 +22,7 @@
 #include "host/dump.h"
 #include "host/keymap.h"
 #include "host/layout.h"
+#include "host/record.h"
 #include "pc/bios.h"
 #include "pc/cga.h"
 #include "pc/clock.h"
@@ -99,6 +100,7 @@ uint16_t mods_of(uint16_t m) {
 
 constexpr int kBeepRate = 44100, kBeepHz = 900, kBeepMs = 120;
 constexpr const char* kTitle = "Brindlex";
+constexpr const char* kRecordingTitle = "Brindlex — recording";
 // How long the title tells why F12 wrote no picture.
 constexpr uint64_t kNoticeUs = 4000000;
 // Pumping events costs more than the rest of a waiting pass, so poll() pumps
@@ -172,6 +174,7 @@ class Window : public Host {
     const auto begin = std::chrono::steady_clock::now();
     Rows again{};
     if (!take_changes(again)) return;
+    if (recording_.active()) record_frame();
     shown_ = frame_;
     if (shown_visible_) overlay_pointer(shown_, shown_x_, shown_y_, shown_shape_.data());
     upload(again);
@@ -186,7 +189,7 @@ class Window : public Host {
     const uint64_t now = now_us();
     if (notice_until_ && now >= notice_until_) {
       notice_until_ = 0;
-      SDL_SetWindowTitle(window_, kTitle);
+      SDL_SetWindowTitle(window_, recording_.active() ? kRecordingTitle : kTitle);
     }
     if (!input_seen_ && now - last_pump_ < kPumpInterval && pumped_once_) return;
     pumped_once_ = true;
@@ -288,6 +291,31 @@ class Window : public Host {
     std::string name_or_error;
     if (save_picture(".", name_or_error)) return;
     const std::string message = "F12: no picture written: " + name_or_error;
+    std::fprintf(stderr, "brindlex: %s\n", message.c_str());
+    beep_twice();
+    SDL_SetWindowTitle(window_, message.c_str());
+    notice_until_ = now_us() + kNoticeUs;
+  }
+
+  // F9: starts a recording of the picture F12 would save, or ends the one
+  // that runs and gives it the next free name; failures as F12's.
+  void toggle_recording() {
+    std::string name_or_error;
+    const bool ok = recording_.active()
+                        ? recording_.finish(now_us(), name_or_error)
+                        : free_name_left(".", "gif", name_or_error) &&
+                              recording_.start(".", "", now_us(), name_or_error);
+    if (ok) return SDL_SetWindowTitle(window_, recording_.active() ? kRecordingTitle : kTitle);
+    recording_failed(name_or_error);
+  }
+
+  void record_frame() {
+    std::string error;
+    if (!recording_.add(frame_, now_us(), error)) recording_failed(error);
+  }
+
+  void recording_failed(const std::string& reason) {
+    const std::string message = "F9: no recording written: " + reason;
     std::fprintf(stderr, "brindlex: %s\n", message.c_str());
     beep_twice();
     SDL_SetWindowTitle(window_, message.c_str());
@@ -551,6 +579,10 @@ class Window : public Host {
       if (!k.repeat) save_picture_now();
       return;
     }
+    if (k.keysym.scancode == SDL_SCANCODE_F9) {
+      if (!k.repeat) toggle_recording();
+      return;
+    }
     const Key key = key_of(k.keysym.scancode);
     if (key == Key::None) return;  // modifiers and keys the firmware never reports
     const uint16_t mods = mods_of(k.keysym.mod);
@@ -620,6 +652,7 @@ class Window : public Host {
   Picture frame_{};  // display memory as pixels, without the pointer
   Picture shown_{};  // the picture presented last, pointer and all: what the window shows
   bool redraw_all_ = true;
+  Recording recording_;  // F9's
 };
 
 }  // namespace
