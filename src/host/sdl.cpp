@@ -100,7 +100,9 @@ uint16_t mods_of(uint16_t m) {
 
 constexpr int kBeepRate = 44100, kBeepHz = 900, kBeepMs = 120;
 constexpr const char* kTitle = "Brindlex";
-constexpr const char* kRecordingTitle = "Brindlex — recording";
+// ASCII: SDL sets a title of other characters only where the locale can say
+// them, and the program runs in the C locale.
+constexpr const char* kRecordingTitle = "Brindlex - recording";
 // How long the title tells why F12 wrote no picture.
 constexpr uint64_t kNoticeUs = 4000000;
 // Pumping events costs more than the rest of a waiting pass, so poll() pumps
