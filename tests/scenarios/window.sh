@@ -5,7 +5,8 @@
 # headless run's `screen` dumps of the same screens (at rest, then after
 # typing Ins and s), F12 with
 # every picture name taken says so in the title, F9 records a GIF of what it
-# shows (and with every name taken says so), the window takes next to no
+# shows (and with every name taken says so; one running at the end is
+# finished), the window takes next to no
 # processor time while it waits, and Esc then y ends it with status 0.
 set -euo pipefail
 bin=$(realpath "$1")
@@ -206,7 +207,12 @@ wait_title Brindlex
 quit
 
 # At scale 2 without a mouse: no pointer, every pixel a block of 2 x 4.
+# A recording that runs when the program ends is finished, not lost.
+rm -f brindlex-*.gif
 start --scale 2 --no-mouse
 check_screen bare none
+xdotool key F9
+wait_title "Brindlex - recording"
 quit
+"$gif_check" brindlex-000.gif || fail "the recording running at the end: see above"
 echo "window scenario passed"
