@@ -27,8 +27,7 @@ class Recording {
   // with the reason, having left nothing behind. finish() then renames the
   // file to path, or, when path is empty, gives it the first free name
   // brindlex-NNN.gif in dir (as the window's F12 names its pictures).
-  bool start(const std::string& dir, const std::string& path, uint64_t now_us,
-             std::string& error);
+  bool start(const std::string& dir, const std::string& path, uint64_t now_us, std::string& error);
   // The picture presented at now_us, a frame when it differs from the last
   // one. False with the reason when the file cannot be written: the recording
   // is then abandoned.

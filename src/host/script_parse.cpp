@@ -24,14 +24,11 @@ struct Command {
   Kind kind;
 };
 constexpr Command kCommands[] = {
-    {"key", Kind::Key},       {"typeahead", Kind::Typeahead},
-    {"type", Kind::Type},     {"move", Kind::Move},
-    {"down", Kind::Down},     {"up", Kind::Up},
-    {"click", Kind::Click},   {"gens", Kind::Gens},
-    {"frames", Kind::Frames}, {"screen", Kind::Screen},
-    {"text", Kind::Text},     {"cells", Kind::Cells},
-    {"state", Kind::State},   {"record", Kind::Record},
-    {"end", Kind::End},
+    {"key", Kind::Key},       {"typeahead", Kind::Typeahead}, {"type", Kind::Type},
+    {"move", Kind::Move},     {"down", Kind::Down},           {"up", Kind::Up},
+    {"click", Kind::Click},   {"gens", Kind::Gens},           {"frames", Kind::Frames},
+    {"screen", Kind::Screen}, {"text", Kind::Text},           {"cells", Kind::Cells},
+    {"state", Kind::State},   {"record", Kind::Record},       {"end", Kind::End},
 };
 
 bool blank(char c) { return c == ' ' || c == '\t'; }

@@ -303,10 +303,9 @@ class Window : public Host {
   // that runs and gives it the next free name; failures as F12's.
   void toggle_recording() {
     std::string name_or_error;
-    const bool ok = recording_.active()
-                        ? recording_.finish(now_us(), name_or_error)
-                        : free_name_left(".", "gif", name_or_error) &&
-                              recording_.start(".", "", now_us(), name_or_error);
+    const bool ok = recording_.active() ? recording_.finish(now_us(), name_or_error)
+                                        : free_name_left(".", "gif", name_or_error) &&
+                                              recording_.start(".", "", now_us(), name_or_error);
     if (ok) return SDL_SetWindowTitle(window_, recording_.active() ? kRecordingTitle : kTitle);
     recording_failed(name_or_error);
   }
