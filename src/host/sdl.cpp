@@ -304,10 +304,17 @@ class Window : public Host {
   void toggle_recording() {
     std::string name_or_error;
     const bool ok = recording_.active() ? recording_.finish(now_us(), name_or_error)
-                                        : free_name_left(".", "gif", name_or_error) &&
-                                              recording_.start(".", "", now_us(), name_or_error);
+                                        : start_recording(name_or_error);
     if (ok) return SDL_SetWindowTitle(window_, recording_.active() ? kRecordingTitle : kTitle);
     recording_failed(name_or_error);
+  }
+
+  // A recording that could not be named at the end does not start.
+  bool start_recording(std::string& error) {
+    if (!recording_.start(".", "", now_us(), error)) return false;
+    if (free_name_left(".", "gif", error)) return true;
+    recording_.abandon();
+    return false;
   }
 
   void record_frame() {
