@@ -150,8 +150,9 @@ bool read_kv(const std::string& path, Pattern& out, std::string& error) {
 // The pattern placed centred in the normal universe if it fits there, else in
 // the wide one, and written as Write writes that rectangle.
 void write_kv(FILE* f, const Pattern& p) {
-  fresh_universe(p.cols > 199);
-  const int top = (brindlex::liferows - p.rows) / 2, left = (brindlex::lifecols - p.cols) / 2;
+  const Placing at = centred(p);
+  fresh_universe(at.wide);
+  const int top = at.top, left = at.left;
   for (int r = 0; r < p.rows; ++r)
     for (int c = 0; c < p.cols; ++c)
       if (p.live(r, c)) brindlex::putlife(top + r, left + c, 1);
@@ -189,6 +190,14 @@ int write_out(const std::string& out, Format format, const Pattern& p, const std
 }
 
 }  // namespace
+
+Placing centred(const Pattern& p) {
+  Placing at;
+  at.wide = p.cols > kNormalCols;
+  at.top = (kMaxRows - p.rows) / 2;
+  at.left = ((at.wide ? kMaxCols : kNormalCols) - p.cols) / 2;
+  return at;
+}
 
 Format format_of(const std::string& name) {
   if (ends_with(name, ".kv")) return Format::Kv;

@@ -16,6 +16,7 @@ namespace interchange {
 
 // The wide universe: every pattern must fit it.
 constexpr int kMaxRows = 198, kMaxCols = 287;
+constexpr int kNormalCols = 199;  // the universe without the wide view
 
 // A pattern: a box of rows × cols cells, each dead or live.
 struct Pattern {
@@ -31,6 +32,14 @@ struct Pattern {
 
 // The smallest box that holds every live cell (0 × 0 for none).
 Pattern bounding_box(const Pattern& p);
+
+// Where --convert puts a pattern in the .kv file it writes: centred in the
+// normal universe when it fits there, else in the wide one ("!" header).
+struct Placing {
+  int top = 0, left = 0;
+  bool wide = false;
+};
+Placing centred(const Pattern& p);
 
 // The readers take a whole file's text; false with `error` naming the file,
 // its line and what is wrong ("glider.rle line 2: …"). A rule with a bounded

@@ -187,7 +187,7 @@ wait_title() {
   fail "the title is \"$title\", not \"$1\""
 }
 xdotool key F9
-wait_title "Brindlex - recording"
+wait_title "Brindlex — recording"
 xdotool key s s s
 sleep 0.5
 xdotool key F9
@@ -212,7 +212,7 @@ rm -f brindlex-*.gif
 start --scale 2 --no-mouse
 check_screen bare none
 xdotool key F9
-wait_title "Brindlex - recording"
+wait_title "Brindlex — recording"
 quit
 "$gif_check" brindlex-000.gif || fail "the recording running at the end: see above"
 echo "window scenario passed"
