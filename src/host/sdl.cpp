@@ -23,6 +23,7 @@
 #include "host/dump.h"
 #include "host/keymap.h"
 #include "host/layout.h"
+#include "host/record.h"
 #include "host/sdl_desktop.h"
 #include "host/title.h"
 #include "pc/bios.h"
@@ -178,6 +179,7 @@ class Window : public Host {
     const auto begin = std::chrono::steady_clock::now();
     Rows again{};
     if (!take_changes(again)) return;
+    if (recording_.active()) record_frame();
     shown_ = frame_;
     if (shown_visible_) overlay_pointer(shown_, shown_x_, shown_y_, shown_shape_.data());
     upload(again);
@@ -308,7 +310,7 @@ class Window : public Host {
     }
     if (!at_once && now < next_title_us_) return;
     next_title_us_ = now + kTitleEveryUs;
-    const std::string title = window_title(title_state(notice_));
+    const std::string title = window_title(title_state(notice_, recording_.active()));
     if (title == title_) return;
     title_ = title;
     set_window_title(title_);
@@ -323,6 +325,38 @@ class Window : public Host {
     const bool lent = std::setlocale(LC_CTYPE, "C.UTF-8") || std::setlocale(LC_CTYPE, "C.utf8");
     SDL_SetWindowTitle(window_, title.c_str());
     if (lent) std::setlocale(LC_CTYPE, saved.c_str());
+  }
+
+  // F9: starts a recording of the picture F12 would save, or ends the one
+  // that runs and gives it the next free name; failures as F12's.
+  void toggle_recording() {
+    std::string name_or_error;
+    const bool ok = recording_.active() ? recording_.finish(now_us(), name_or_error)
+                                        : start_recording(name_or_error);
+    if (ok) return update_title(now_us(), true);
+    recording_failed(name_or_error);
+  }
+
+  // A recording that could not be named at the end does not start.
+  bool start_recording(std::string& error) {
+    if (!recording_.start(".", "", now_us(), error)) return false;
+    if (free_name_left(".", "gif", error)) return true;
+    recording_.abandon();
+    return false;
+  }
+
+  void record_frame() {
+    std::string error;
+    if (!recording_.add(frame_, now_us(), error)) recording_failed(error);
+  }
+
+  void recording_failed(const std::string& reason) {
+    const std::string message = "F9: no recording written: " + reason;
+    std::fprintf(stderr, "brindlex: %s\n", message.c_str());
+    beep_twice();
+    notice_ = message;
+    notice_until_ = now_us() + kNoticeUs;
+    update_title(now_us(), true);
   }
 
   // The one change detection of a frame: marks the pixels of each row whose
@@ -589,6 +623,10 @@ class Window : public Host {
       if (!k.repeat) save_picture_now();
       return;
     }
+    if (k.keysym.scancode == SDL_SCANCODE_F9) {
+      if (!k.repeat) toggle_recording();
+      return;
+    }
     const Key key = key_of(k.keysym.scancode);
     if (key == Key::None) return;  // modifiers and keys the firmware never reports
     const uint16_t mods = mods_of(k.keysym.mod);
@@ -664,6 +702,7 @@ class Window : public Host {
   Picture frame_{};  // display memory as pixels, without the pointer
   Picture shown_{};  // the picture presented last, pointer and all: what the window shows
   bool redraw_all_ = true;
+  Recording recording_;  // F9's
 };
 
 }  // namespace

@@ -26,6 +26,7 @@ std::string window_title(const TitleState& s) {
   if (s.running)
     t += kDash + ("Gen " + std::to_string(s.gen)) + kDash + std::to_string(s.cells) +
          (s.cells == 1 ? " cell" : " cells");
+  if (s.recording) t += kDash + std::string("recording");
   return t;
 }
 
@@ -46,9 +47,10 @@ long population() {
   return n;
 }
 
-TitleState title_state(const std::string& notice) {
+TitleState title_state(const std::string& notice, bool recording) {
   TitleState s;
   s.notice = notice;
+  s.recording = recording;
   s.running = brindlex::go_running;
   if (s.running) {
     s.gen = brindlex::gen;

@@ -26,6 +26,10 @@ TEST(Title, SaysWhatTheProgramIsDoing) {
       {{true, 7, 1, ""}, "Brindlex \u2014 Gen 7 \u2014 1 cell"},
       {{true, 65535, 57026, ""}, "Brindlex \u2014 Gen 65535 \u2014 57026 cells"},
       {{true, 12, 5, "F12: no picture written: disk full"}, "F12: no picture written: disk full"},
+      {{false, 12, 5, "", true}, "Brindlex \u2014 recording"},
+      {{true, 12, 5, "", true}, "Brindlex \u2014 Gen 12 \u2014 5 cells \u2014 recording"},
+      {{true, 12, 5, "F9: no recording written: disk full", true},
+       "F9: no recording written: disk full"},
   };
   for (const Case& c : cases) EXPECT_EQ(window_title(c.state), c.title);
 }
