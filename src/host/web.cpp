@@ -150,6 +150,7 @@ constexpr int kPathSize = 512;  // of an opened file's path in the page's file s
 constexpr uint64_t kIdleWaitUs = 100000;
 // The longest the program may run without letting the page have its turn.
 constexpr uint64_t kYieldEveryUs = 1000000 / pc::kFramesPerSecond;
+constexpr int kCallsPerReading = 32;  // of now_us() that one reading of the clock serves
 
 // Where the cut buffer as RLE goes: the request it answers was the last one made.
 enum class Give { Download, Clipboard };
@@ -228,24 +229,30 @@ class Page : public Host {
     }
   }
 
-  uint64_t now_us() override { return uint64_t(emscripten_get_now() * 1000.0); }
+  // The firmware asks the time at every call, and the browser's clock costs
+  // more than a generation's own work: one reading serves the next few
+  // calls (microseconds apart), and every wait reads the clock anew.
+  uint64_t now_us() override {
+    if (++calls_since_reading_ >= kCallsPerReading) read_clock();
+    return now_;
+  }
 
   void idle(uint64_t within_us) override {
-    const uint64_t now = now_us();
+    const uint64_t now = read_clock();
     uint64_t until = now + (within_us ? std::min(within_us, kIdleWaitUs) : kIdleWaitUs);
     if (picture_changed()) until = std::min(until, next_frame_us(now));
     wait_input(now, until);
   }
 
   void wait_frame() override {
-    const uint64_t now = now_us();
+    const uint64_t now = read_clock();
     web_sleep(int((next_frame_us(now) - now + 999) / 1000));
-    last_yield_ = now_us();
+    last_yield_ = read_clock();
   }
 
   // Returns early when input arrives, having moved it in, so a key stops Go at once.
   void wait_until(uint64_t us) override {
-    const uint64_t now = now_us();
+    const uint64_t now = read_clock();
     if (now >= us) return;
     wait_input(now, us);
     poll();
@@ -271,14 +278,19 @@ class Page : public Host {
     return ((frame + 1) * 1000000 + pc::kFramesPerSecond - 1) / pc::kFramesPerSecond;
   }
 
+  uint64_t read_clock() {
+    calls_since_reading_ = 0;
+    return now_ = std::max(now_, uint64_t(emscripten_get_now() * 1000.0));
+  }
+
   void wait_input(uint64_t now, uint64_t until) {
     if (!web_events_waiting()) web_wait_input(int((until - now + 999) / 1000));
-    last_yield_ = now_us();
+    last_yield_ = read_clock();
   }
 
   void give_turn() {
     web_yield();
-    last_yield_ = now_us();
+    last_yield_ = read_clock();
   }
 
   // Whether display memory, the mode or the pointer differ from what was drawn last.
@@ -332,6 +344,8 @@ class Page : public Host {
   int drawn_mode_ = -1, drawn_x_ = -1, drawn_y_ = -1;
   bool drawn_visible_ = false, ended_ = false;
   uint64_t last_yield_ = 0;
+  uint64_t now_ = 0;  // us, the last reading of the clock
+  int calls_since_reading_ = 0;
 };
 
 // The page's options are the command line's; those of a terminal have no place there.

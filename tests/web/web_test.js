@@ -540,7 +540,7 @@ async function main() {
     const gens = (await d.settledGenerations()) - before;
     const pageRate = gens / ((Date.now() - t0) / 1000);
     const native = new Visit("native", v2);
-    const n = 20000;
+    const n = 200000;
     native.add("frames 600", "key g", `gens ${n}`, "key Esc");
     const n0 = process.hrtime.bigint();
     native.finish();
