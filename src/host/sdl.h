@@ -10,8 +10,8 @@
 
 namespace host {
 
-// A window of 640 x 400 times scale; null with the reason when no window can
-// be opened (no display).
+// A window of 640 x 400 times scale, or with scale 0 a 4:3 window that the
+// picture fills; null with the reason when no window can be opened (no display).
 std::unique_ptr<Host> open_window(int scale, std::string& error);
 
 }  // namespace host
