@@ -114,14 +114,14 @@ void WindowPicture::show_on_surface(const Picture& pic, const Rows& rows) {
   if (all) {
     SDL_FillRect(s, nullptr, dark_);
     if (inside) {
-      scaler_.place(p);
-      scaler_.draw_all(pic, out, lit_, dark_);
+      scaler_.place(p, lit_, dark_);
+      scaler_.draw_all(pic, out);
     } else {
       // A window too small for the picture shows nothing, until it grows.
       redraw_all_ = true;
     }
   } else {
-    scaler_.draw(pic, rows, out, lit_, dark_);
+    scaler_.draw(pic, rows, out);
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   if (all) {
@@ -129,9 +129,8 @@ void WindowPicture::show_on_surface(const Picture& pic, const Rows& rows) {
     return;
   }
   std::vector<SDL_Rect> changed;
-  for_each_band(rows, [&](const Band& b) {
-    const Placement r = scaler_.shown(b);
-    if (r.w > 0 && r.h > 0) changed.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+  scaler_.for_each_changed(rows, [&](const Placement& r) {
+    changed.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
   });
   if (!changed.empty()) SDL_UpdateWindowSurfaceRects(window_, changed.data(), int(changed.size()));
 }

@@ -60,8 +60,8 @@ TEST(Scaler, TheWholePictureIsEveryWindowPixelsNearestPixel) {
     const host::Picture pic = random_picture(rng);
     Window win(c.w, c.h);
     host::Scaler s;
-    s.place(host::place(c.fit, c.w, c.h));
-    s.draw_all(pic, win.pixels(), kLit, kDark);
+    s.place(host::place(c.fit, c.w, c.h), kLit, kDark);
+    s.draw_all(pic, win.pixels());
     expect_shows(win, s.placement(), pic);
   }
 }
@@ -75,8 +75,8 @@ TEST(Scaler, ChangedRowsBringTheWindowUpToDateWithinTheirBands) {
     host::Picture pic = random_picture(rng);
     Window win(c.w, c.h);
     host::Scaler s;
-    s.place(host::place(c.fit, c.w, c.h));
-    s.draw_all(pic, win.pixels(), kLit, kDark);
+    s.place(host::place(c.fit, c.w, c.h), kLit, kDark);
+    s.draw_all(pic, win.pixels());
     for (int round = 0; round < 4; ++round) {
       host::Rows rows{};
       const int changes = round == 3 ? host::kScreenHeight : 1 + int(rng() % 40);
@@ -91,10 +91,10 @@ TEST(Scaler, ChangedRowsBringTheWindowUpToDateWithinTheirBands) {
         rows[y].add(x0, x1);
       }
       const Window before = win;
-      s.draw(pic, rows, win.pixels(), kLit, kDark);
+      s.draw(pic, rows, win.pixels());
       expect_shows(win, s.placement(), pic);
       std::vector<host::Placement> sent;
-      host::for_each_band(rows, [&](const host::Band& b) { sent.push_back(s.shown(b)); });
+      s.for_each_changed(rows, [&](const host::Placement& r) { sent.push_back(r); });
       for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x) {
           if (win.at(x, y) == before.at(x, y)) continue;
