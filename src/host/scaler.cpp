@@ -67,8 +67,11 @@ void Scaler::draw_row(const uint8_t* row, int y, int x0, int x1, Pixels out) con
   if (k_) {
     build_whole(row, x0, x1, first);
   } else {
+    // Picked from a table in locals: a branch would be mispredicted on a
+    // random picture, and the stores could overwrite members.
     const uint16_t* pixel = pixel_of_column_.data();
-    for (int c = c0; c < c1; ++c) first[c] = row[pixel[c]] ? lit_ : dark_;
+    const uint32_t colours[2] = {dark_, lit_};
+    for (int c = c0; c < c1; ++c) first[c] = colours[row[pixel[c]] != 0];
   }
   for (int r = r0 + 1; r < r1; ++r)
     std::memcpy(out.at + std::ptrdiff_t(p_.y + r) * out.pitch + p_.x + c0, first + c0,
