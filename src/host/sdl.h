@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The window front end: an SDL2 window showing display memory with the mouse
 // pointer drawn over it, the keyboard and mouse fed to the emulated PC, and
-// the speaker's beep as a short tone. Only sdl.cpp sees SDL itself.
+// the speaker's beep as a short tone. Only the sdl*.cpp files see SDL itself.
 #pragma once
 #include <memory>
 #include <string>
