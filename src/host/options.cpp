@@ -35,7 +35,7 @@ std::string usage() {
          "  --help          show this text\n"
          "  --version       show the version\n"
          "       brindlex --convert IN OUT\n"
-         "  --convert IN OUT  convert a pattern between .kv, .rle and .cells files\n";
+         "  --convert IN OUT  convert a pattern between .kv, .rle, .cells, .lif and .life files\n";
 }
 
 bool parse_options(int argc, const char* const* argv, Options& out, std::string& error) {

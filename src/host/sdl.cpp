@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,10 @@
 #include "host/dump.h"
 #include "host/keymap.h"
 #include "host/layout.h"
+#include "host/record.h"
+#include "host/sdl_desktop.h"
 #include "host/sdl_picture.h"
+#include "host/title.h"
 #include "pc/bios.h"
 #include "pc/cga.h"
 #include "pc/clock.h"
@@ -101,6 +105,8 @@ constexpr int kBeepRate = 44100, kBeepHz = 900, kBeepMs = 120;
 constexpr const char* kTitle = "Brindlex";
 // How long the title tells why F12 wrote no picture.
 constexpr uint64_t kNoticeUs = 4000000;
+// How often the title follows Go's generation and population.
+constexpr uint64_t kTitleEveryUs = 250000;
 // Pumping events costs more than the rest of a waiting pass, so poll() pumps
 // when a wait has seen an event arrive, else at this interval.
 constexpr uint64_t kPumpInterval = 10000;  // us
@@ -162,6 +168,7 @@ class Window : public Host {
     }
     if (pc::mouse::vector_offset() || pc::mouse::vector_segment()) SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
+    desktop::install();
     if (const char* path = std::getenv("BRINDLEX_FRAME_STATS"); path && *path) {
       g_frame_stats = new FrameStats{path, {}};
       std::atexit(write_frame_stats);
@@ -176,6 +183,7 @@ class Window : public Host {
     const auto begin = std::chrono::steady_clock::now();
     Rows again{};
     if (!take_changes(again)) return;
+    if (recording_.active()) record_frame();
     shown_ = frame_;
     if (shown_visible_) overlay_pointer(shown_, shown_x_, shown_y_, shown_shape_.data());
     picture_.show(shown_, again);
@@ -187,10 +195,7 @@ class Window : public Host {
 
   void poll() override {
     const uint64_t now = now_us();
-    if (notice_until_ && now >= notice_until_) {
-      notice_until_ = 0;
-      SDL_SetWindowTitle(window_, kTitle);
-    }
+    update_title(now);
     if (!input_seen_ && now - last_pump_ < kPumpInterval && pumped_once_) return;
     pumped_once_ = true;
     input_seen_ = false;
@@ -279,8 +284,68 @@ class Window : public Host {
     const std::string message = "F12: no picture written: " + name_or_error;
     std::fprintf(stderr, "brindlex: %s\n", message.c_str());
     beep_twice();
-    SDL_SetWindowTitle(window_, message.c_str());
+    notice_ = message;
     notice_until_ = now_us() + kNoticeUs;
+    update_title(now_us(), true);
+  }
+
+  // The title as window_title composes it, looked at every kTitleEveryUs
+  // (at once when asked) and given to the window only when it changed.
+  void update_title(uint64_t now, bool at_once = false) {
+    if (notice_until_ && now >= notice_until_) {
+      notice_until_ = 0;
+      notice_.clear();
+      at_once = true;
+    }
+    if (!at_once && now < next_title_us_) return;
+    next_title_us_ = now + kTitleEveryUs;
+    const std::string title = window_title(title_state(notice_, recording_.active()));
+    if (title == title_) return;
+    title_ = title;
+    set_window_title(title_);
+  }
+
+  // X11 gives the window manager the title's UTF-8 (an em dash) only when
+  // the character type locale is a UTF-8 one; the program itself keeps the
+  // C locale, so one is lent for this call alone.
+  void set_window_title(const std::string& title) {
+    const char* was = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = was ? was : "C";
+    const bool lent = std::setlocale(LC_CTYPE, "C.UTF-8") || std::setlocale(LC_CTYPE, "C.utf8");
+    SDL_SetWindowTitle(window_, title.c_str());
+    if (lent) std::setlocale(LC_CTYPE, saved.c_str());
+  }
+
+  // F9: starts a recording of the picture F12 would save, or ends the one
+  // that runs and gives it the next free name; failures as F12's.
+  void toggle_recording() {
+    std::string name_or_error;
+    const bool ok = recording_.active() ? recording_.finish(now_us(), name_or_error)
+                                        : start_recording(name_or_error);
+    if (ok) return update_title(now_us(), true);
+    recording_failed(name_or_error);
+  }
+
+  // A recording that could not be named at the end does not start.
+  bool start_recording(std::string& error) {
+    if (!recording_.start(".", "", now_us(), error)) return false;
+    if (free_name_left(".", "gif", error)) return true;
+    recording_.abandon();
+    return false;
+  }
+
+  void record_frame() {
+    std::string error;
+    if (!recording_.add(frame_, now_us(), error)) recording_failed(error);
+  }
+
+  void recording_failed(const std::string& reason) {
+    const std::string message = "F9: no recording written: " + reason;
+    std::fprintf(stderr, "brindlex: %s\n", message.c_str());
+    beep_twice();
+    notice_ = message;
+    notice_until_ = now_us() + kNoticeUs;
+    update_title(now_us(), true);
   }
 
   // The one change detection of a frame: marks the pixels of each row whose
@@ -383,6 +448,13 @@ class Window : public Host {
       case SDL_TEXTINPUT:
         text_input(e.text.text);
         break;
+      case SDL_DROPFILE:
+        desktop::dropped(e.drop.file);
+        SDL_free(e.drop.file);
+        break;
+      case SDL_DROPTEXT:  // dragged text is no file: only its copy is freed
+        SDL_free(e.drop.file);
+        break;
       case SDL_MOUSEMOTION: {
         int px, py;
         to_pixels(e.motion.x, e.motion.y, px, py);
@@ -420,9 +492,16 @@ class Window : public Host {
       if (!k.repeat) save_picture_now();
       return;
     }
+    if (k.keysym.scancode == SDL_SCANCODE_F9) {
+      if (!k.repeat) toggle_recording();
+      return;
+    }
     const Key key = key_of(k.keysym.scancode);
     if (key == Key::None) return;  // modifiers and keys the firmware never reports
     const uint16_t mods = mods_of(k.keysym.mod);
+    if ((key == Key::C || key == Key::V) && (mods & (keys::kCtrl | keys::kAlt)) == keys::kCtrl) {
+      if (desktop::clipboard_key(key == Key::C)) return;
+    }
     pending_ = Key::None;
     text_wanted_ = false;
     if (keys::is_typing_key(key)) {
@@ -475,7 +554,10 @@ class Window : public Host {
   bool input_seen_ = false;
   std::chrono::steady_clock::time_point start_;
   uint64_t last_pump_ = 0;
-  uint64_t notice_until_ = 0;  // when the title goes back to kTitle; 0 when it shows it
+  uint64_t notice_until_ = 0;  // when the notice leaves the title; 0 when there is none
+  std::string notice_;
+  std::string title_ = kTitle;  // what the window's title says
+  uint64_t next_title_us_ = 0;
   Key pending_ = Key::None;
   bool text_wanted_ = false;
 
@@ -485,6 +567,7 @@ class Window : public Host {
   bool shown_visible_ = false;
   Picture frame_{};  // display memory as pixels, without the pointer
   Picture shown_{};  // the picture presented last, pointer and all: what the window shows
+  Recording recording_;  // F9's
 };
 
 }  // namespace

@@ -4,7 +4,9 @@
 # it (at scale 1 with the pointer, at scale 2 without a mouse), are the
 # headless run's `screen` dumps of the same screens (at rest, then after
 # typing Ins and s), F12 with
-# every picture name taken says so in the title, the window takes next to no
+# every picture name taken says so in the title, F9 records a GIF of what it
+# shows (and with every name taken says so; one running at the end is
+# finished), the window takes next to no
 # processor time while it waits, and Esc then y ends it with status 0.
 set -euo pipefail
 source "$(dirname "$0")/window.bash"
@@ -96,10 +98,51 @@ for _ in $(seq 100); do
 done
 [ "$title" = Brindlex ] || fail "the title still says \"$title\""
 
+# F9 records what the window shows until the next F9, the title saying so
+# meanwhile: three steps from the screen above (Gen 1) make a GIF of 640 x
+# 400 whose frames decode, the last of them the headless picture of Gen 4.
+gif_check=${BRINDLEX_GIF_CHECK:-$(dirname "$bin")/tests/gif_check}
+{
+  echo "frames 600"
+  echo "key Ins s s s s"
+  pictures four
+} > four.script
+"$bin" --headless --script four.script || fail "the headless run ended with $?"
+wait_title() {
+  for _ in $(seq 50); do
+    title=$(xdotool getwindowname "$wid")
+    [ "$title" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "the title is \"$title\", not \"$1\""
+}
+xdotool key F9
+wait_title "Brindlex — recording"
+xdotool key s s s
+sleep 0.5
+xdotool key F9
+wait_title Brindlex
+for _ in $(seq 50); do [ -e brindlex-000.gif ] && break; sleep 0.1; done
+"$gif_check" brindlex-000.gif four-*.png || fail "F9's recording: see above"
+# With every name taken F9 records nothing, and says so as F12 does.
+for n in $(seq 1 999); do : > "$(printf 'brindlex-%03d.gif' "$n")"; done
+before=$(ls -A)
+xdotool key F9
+notice="F9: no recording written: all of brindlex-000.gif to brindlex-999.gif are taken"
+wait_title "$notice"
+[ "$(ls -A)" = "$before" ] || fail "F9 with every name taken changed the directory"
+grep -qxF "brindlex: $notice" out.log || fail "standard error did not say it: $(cat out.log)"
+wait_title Brindlex
+
 quit
 
 # At scale 2 without a mouse: no pointer, every pixel a block of 2 x 4.
+# A recording that runs when the program ends is finished, not lost.
+rm -f brindlex-*.gif
 start --scale 2 --no-mouse
 check_screen bare none
+xdotool key F9
+wait_title "Brindlex — recording"
 quit
+"$gif_check" brindlex-000.gif || fail "the recording running at the end: see above"
 echo "window scenario passed"
