@@ -5,6 +5,7 @@
 // renderer's per-pixel stretch.
 #include "host/scaler.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -16,6 +17,7 @@ namespace {
 inline unsigned eight_bits(const uint8_t* pixels) {
   uint64_t v;
   std::memcpy(&v, pixels, 8);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
   return unsigned(((v & 0x0101010101010101u) * 0x0102040810204080u) >> 56);
 }
 
