@@ -43,11 +43,8 @@ printf 'frames 600\nkey r a a\ncells gun.cells\n' > ref/read.script
 (cd ref && "$bin" --headless --script read.script) || fail "the headless Read ended with $?"
 
 mkdir fb
-Xvfb -displayfd 3 -screen 0 1400x900x24 -fbdir fb -nolisten tcp 3>display 2>xvfb.log &
-xpid=$!
-for _ in $(seq 100); do [ -s display ] && break; sleep 0.1; done
-[ -s display ] || fail "Xvfb did not start: $(cat xvfb.log)"
-export DISPLAY=:$(head -1 display)
+source "$here/window.bash"
+start_xvfb "$dir" fb || fail "Xvfb did not start: $(cat xvfb.log)"
 export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 

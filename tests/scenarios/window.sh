@@ -9,26 +9,12 @@
 # finished), the window takes next to no
 # processor time while it waits, and Esc then y ends it with status 0.
 set -euo pipefail
-bin=$(realpath "$1")
-here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-dir=$(mktemp -d)
-xpid= pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-cd "$dir"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/window.bash"
+window_scenario "$1"
 
 # The resting screen, headless: after the demonstration, at several moments
 # within two blinks of the magnifier, so both of its phases are there; then
 # the same after Ins (a cell at the cursor) and s (Step: it dies, Gen 1).
-pictures() { for i in 1 2 3 4 5 6 7 8; do echo "screen $1-$i.png"; echo "frames 5"; done; }
 {
   echo "frames 600"
   pictures rest
@@ -44,62 +30,6 @@ pictures() { for i in 1 2 3 4 5 6 7 8; do echo "screen $1-$i.png"; echo "frames 
 for a in step-*.png; do
   for b in rest-*.png; do cmp -s "$a" "$b" && fail "Ins and s left the screen as it was"; done
 done
-
-mkdir fb
-Xvfb -displayfd 3 -screen 0 1400x900x24 -fbdir fb -nolisten tcp 3>display 2>xvfb.log &
-xpid=$!
-for _ in $(seq 100); do [ -s display ] && break; sleep 0.1; done
-[ -s display ] || fail "Xvfb did not start: $(cat xvfb.log)"
-export DISPLAY=:$(head -1 display)
-# The software renderer and no sound: the same on every machine.
-export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
-# The system's X and SDL libraries keep memory to the end; only ours is checked.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-
-# start ARGS...: the window run, its window in $wid, the demonstration over.
-start() {
-  "$bin" "$@" > out.log 2>&1 &
-  pid=$!
-  wid=
-  for _ in $(seq 200); do
-    wid=$(xdotool search --name '^Brindlex$' 2>/dev/null | head -1) && [ -n "$wid" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "the window run ended early: $(cat out.log)"
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "no window appeared"
-  xdotool windowfocus --sync "$wid"
-  # Let the demonstration end and the main loop settle.
-  sleep 4
-}
-
-# check_screen NAME POINTER: the window as the X server shows it is one of the
-# headless pictures NAME-*.png, the pointer's hot spot at POINTER ("none", or
-# "X,Y" in the driver's pixels). The screen is copied again a few times, as a
-# copy can catch the window half way through drawing a frame.
-check_screen() {
-  local why=
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  for _ in $(seq 10); do
-    cp fb/Xvfb_screen0 screen.xwd
-    why=$(python3 "$here/screen_check.py" screen.xwd "$X" "$Y" "$WIDTH" "$HEIGHT" "$2" "$1"-*.png) &&
-      return 0
-    sleep 0.2
-  done
-  fail "on the X server: ${why#FAIL: }"
-}
-
-# quit: Esc opens the Quit menu; Yes ends the program with status 0.
-quit() {
-  xdotool key Escape
-  sleep 0.5
-  kill -0 "$pid" 2>/dev/null && xdotool key y
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not end after Esc and y"
-  local status=0
-  wait "$pid" || status=$?
-  pid=
-  [ "$status" -eq 0 ] || fail "exit status $status: $(cat out.log)"
-}
 
 start --scale 1
 
