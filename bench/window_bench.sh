@@ -21,11 +21,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
-xpid=$!
-for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
-[ -s "$dir/display" ] || { echo "window: SKIP, Xvfb did not start"; exit 0; }
-export DISPLAY=:$(head -1 "$dir/display")
+source "$(dirname "$0")/../tests/scenarios/window.bash"
+start_xvfb "$dir" || { echo "window: SKIP, Xvfb did not start"; exit 0; }
 export SDL_AUDIODRIVER=dummy  # the renderer is what SDL picks, as for a person
 
 # A 35 % soup of 198 x 198 cells, loaded at start from brindlex.sav.

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # Cross build for 64-bit ARM Linux with Debian's cross compiler
-# (g++-aarch64-linux-gnu) and the arm64 libraries of multiarch (libpng-dev:arm64,
+# (g++-aarch64-linux-gnu) and the arm64 libraries of multiarch (libpng-dev:arm64, libgif-dev:arm64,
 # libgtest-dev:arm64, libstdc++6:arm64); ctest runs the built programs under
 # qemu-user. Usage (scripts/test-portable does it):
 #   cmake -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake

@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   require(error.empty());
   int number = 0;
+  bool recording = false;
   for (const host::ScriptLine& l : lines) {
     require(l.number > number);
     number = l.number;
@@ -62,6 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case Kind::Cells:
       case Kind::State:
         require(!l.file.empty());
+        break;
+      case Kind::Record:
+        require(!l.file.empty() && !recording);
+        recording = true;
+        break;
+      case Kind::RecordEnd:
+        require(recording);
+        recording = false;
         break;
       case Kind::Down:
       case Kind::Up:

@@ -32,7 +32,8 @@ ensure_packages() {
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-build_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev)
+build_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev
+  libbenchmark-dev)
 # The fuzz targets: clang and its libFuzzer runtime (scripts/fuzz).
 fuzz_packages=(clang libclang-rt-14-dev)
 

@@ -18,6 +18,7 @@
 
 #include "files/files.h"
 #include "pc/dos.h"
+#include "pc/host.h"
 
 namespace brindlex {
 namespace {
@@ -110,6 +111,7 @@ int safe_commit(FILE* f) {
   ok = ok && std::rename(p->temp.c_str(), p->target.c_str()) == 0;
   if (!ok) unlink(p->temp.c_str());
   drop(*p);
+  if (ok) host::current().files_written();
   return ok ? 0 : -1;
 }
 

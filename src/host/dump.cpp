@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Rendering of display memory into a plain picture, and the files the front
-// ends write from it. One picture routine serves the window, the script's
-// `screen` dump and the window's F12 picture, so they cannot disagree.
+// The files the front ends write from the picture of display memory
+// (picture.cpp draws it): the script's `screen` dump and the window's F12
+// picture, from the same routine as the window, so they cannot disagree.
 #include "host/dump.h"
 
 #include <fcntl.h>
@@ -20,47 +20,6 @@
 #include "pc/cga.h"
 
 namespace host {
-
-void render_row(int y, uint8_t* out) {
-  const uint8_t* row = pc::vram() + pc::row_offset(y);
-  for (int b = 0; b < kScreenWidth / 8; ++b) {
-    const uint8_t bits = row[b];
-    for (int i = 7; i >= 0; --i) *out++ = (bits >> i) & 1;
-  }
-}
-
-void render(Picture& out) {
-  const uint8_t* vram = pc::vram();
-  uint8_t* px = out.data();
-  if (pc::graphics_mode()) {
-    for (int y = 0; y < kScreenHeight; ++y) render_row(y, px + y * kScreenWidth);
-    return;
-  }
-  out.fill(0);
-  for (int r = 0; r < 25; ++r) {
-    for (int c = 0; c < 80; ++c) {
-      const uint8_t* g = pc::glyph(vram[(r * 80 + c) * 2]);
-      for (int gy = 0; gy < 8; ++gy) {
-        uint8_t* p = px + (r * 8 + gy) * kScreenWidth + c * 8;
-        for (int gx = 0; gx < 8; ++gx) p[gx] = (g[gy] >> (7 - gx)) & 1;
-      }
-    }
-  }
-}
-
-void overlay_pointer(Picture& pic, int mx, int my, const uint16_t* shape) {
-  for (int r = 0; r < 16; ++r) {
-    const int y = my + r;
-    if (y < 0 || y >= kScreenHeight) continue;
-    for (int c = 0; c < 16; ++c) {
-      const int x = mx + c;
-      if (x < 0 || x >= kScreenWidth) continue;
-      const int keep = (shape[r] >> (15 - c)) & 1, flip = (shape[16 + r] >> (15 - c)) & 1;
-      uint8_t& p = pic[y * kScreenWidth + x];
-      p = uint8_t((p & keep) ^ flip);
-    }
-  }
-}
 
 namespace {
 
@@ -116,10 +75,15 @@ bool encode_screen(std::string& out) {
 
 constexpr int kPictureNames = 1000;
 
-std::string picture_name(int n) {
+std::string picture_name(int n, const char* extension) {
   char name[32];
-  std::snprintf(name, sizeof name, "brindlex-%03d.png", n);
+  std::snprintf(name, sizeof name, "brindlex-%03d.%s", n, extension);
   return name;
+}
+
+std::string all_taken(const char* extension) {
+  return "all of " + picture_name(0, extension) + " to " +
+         picture_name(kPictureNames - 1, extension) + " are taken";
 }
 
 // 0 when all of bytes went to fd, else the reason.
@@ -134,16 +98,10 @@ int write_all(int fd, const std::string& bytes) {
 }
 
 // bytes in a new file in dir, on the disk: 0 with its name in temp, else the
-// reason with nothing left behind. A dot name, which the program's directory
-// search never lists, and made with O_EXCL, so it is nobody else's file.
+// reason with nothing left behind.
 int write_temporary(const std::string& dir, const std::string& bytes, std::string& temp) {
-  temp = dir + "/.brindlex-XXXXXX";
-  const int fd = mkstemp(temp.data());
+  const int fd = create_temporary(dir, temp);
   if (fd < 0) return errno;
-  // mkstemp makes the file private; the picture gets a new file's mode.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
   int reason = write_all(fd, bytes);
   if (!reason && fsync(fd) != 0) reason = errno;
   if (close(fd) != 0 && !reason) reason = errno;
@@ -173,6 +131,47 @@ bool write_screen_png(const std::string& path, std::string& error) {
   return write_file(path, bytes, error);
 }
 
+int create_temporary(const std::string& dir, std::string& temp) {
+  // O_EXCL, as mkstemp opens it: nobody else's file.
+  temp = dir + "/.brindlex-XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return -1;
+  // mkstemp makes the file private; the picture gets a new file's mode.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  return fd;
+}
+
+bool give_free_name(const std::string& dir, const std::string& temp, const char* extension,
+                    std::string& name_or_error) {
+  for (int n = 0; n < kPictureNames; ++n) {
+    const std::string name = picture_name(n, extension);
+    const int reason = rename_no_replace(temp, dir + "/" + name);
+    if (reason == EEXIST) continue;
+    if (reason == 0) {
+      name_or_error = name;
+      return true;
+    }
+    unlink(temp.c_str());
+    name_or_error = std::strerror(reason);
+    return false;
+  }
+  unlink(temp.c_str());
+  name_or_error = all_taken(extension);
+  return false;
+}
+
+bool free_name_left(const std::string& dir, const char* extension, std::string& error) {
+  struct stat st;
+  for (int n = 0; n < kPictureNames; ++n) {
+    if (lstat((dir + "/" + picture_name(n, extension)).c_str(), &st) != 0 && errno == ENOENT)
+      return true;
+  }
+  error = all_taken(extension);
+  return false;
+}
+
 bool save_picture(const std::string& dir, std::string& name_or_error) {
   // Past a file-size limit the write must fail and be reported, not end the program.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -185,22 +184,7 @@ bool save_picture(const std::string& dir, std::string& name_or_error) {
     name_or_error = std::strerror(reason);
     return false;
   }
-  for (int n = 0; n < kPictureNames; ++n) {
-    const std::string name = picture_name(n);
-    const int reason = rename_no_replace(temp, dir + "/" + name);
-    if (reason == EEXIST) continue;
-    if (reason == 0) {
-      name_or_error = name;
-      return true;
-    }
-    unlink(temp.c_str());
-    name_or_error = std::strerror(reason);
-    return false;
-  }
-  unlink(temp.c_str());
-  name_or_error =
-      "all of " + picture_name(0) + " to " + picture_name(kPictureNames - 1) + " are taken";
-  return false;
+  return give_free_name(dir, temp, "png", name_or_error);
 }
 
 std::string screen_text() {

@@ -23,7 +23,7 @@ bool whole_number(std::string_view s, int64_t max, int64_t& v) {
 
 std::string usage() {
   return "usage: brindlex [--headless] [--script FILE] [--speed N] [--heap BYTES]\n"
-         "                [--no-mouse] [--scale N] [--help] [--version]\n"
+         "                [--no-mouse] [--scale N|fit] [--help] [--version]\n"
          "  --headless      no window; the script drives the run (needs --script)\n"
          "  --script FILE   an input script of keys, clicks and dumps\n"
          "  --speed N       generations a second while Go runs (0: as fast as it goes; default "
@@ -31,10 +31,11 @@ std::string usage() {
          "  --heap BYTES    the memory budget for snapshots (default 4194304)\n"
          "  --no-mouse      run as if no mouse driver were installed\n"
          "  --scale N       window size as a multiple of 640 x 400 (1-16, default 2)\n"
+         "  --scale fit     the picture fills the window in 4:3, as a monitor showed it\n"
          "  --help          show this text\n"
          "  --version       show the version\n"
          "       brindlex --convert IN OUT\n"
-         "  --convert IN OUT  convert a pattern between .kv, .rle and .cells files\n";
+         "  --convert IN OUT  convert a pattern between .kv, .rle, .cells, .lif and .life files\n";
 }
 
 bool parse_options(int argc, const char* const* argv, Options& out, std::string& error) {
@@ -93,9 +94,13 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
         return error = "--heap needs a number of bytes", false;
       out.heap = n;
     } else if (arg == "--scale") {
-      if (!whole_number(value, 16, n) || n < 1)
-        return error = "--scale needs a number from 1 to 16", false;
-      out.scale = int(n);
+      if (value == "fit") {
+        out.scale = kScaleFit;
+      } else if (!whole_number(value, 16, n) || n < 1) {
+        return error = "--scale needs a number from 1 to 16, or fit", false;
+      } else {
+        out.scale = int(n);
+      }
     } else {
       error = "unknown option " + std::string(argv[i]);
       return false;

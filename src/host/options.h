@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The command line: brindlex [--headless] [--script FILE] [--speed N]
-// [--heap BYTES] [--no-mouse] [--scale N] [--help] [--version], or
+// [--heap BYTES] [--no-mouse] [--scale N|fit] [--help] [--version], or
 // brindlex --convert IN OUT alone.
 #pragma once
 #include <cstdint>
@@ -8,13 +8,15 @@
 
 namespace host {
 
+constexpr int kScaleFit = 0;
+
 struct Options {
   bool headless = false;
   std::string script;  // empty: none
   int speed = -1;      // -1: the program's default pace
   int64_t heap = -1;   // -1: the default budget
   bool no_mouse = false;
-  int scale = 2;
+  int scale = 2;  // kScaleFit: --scale fit
   bool help = false, version = false;
   std::string convert_in, convert_out;  // --convert IN OUT; empty: none
 };

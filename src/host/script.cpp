@@ -29,6 +29,9 @@ ScriptHost::ScriptHost(std::vector<ScriptLine> lines, std::string name, ExitFn e
 
 void ScriptHost::present() {
   if (base_) base_->present();
+  std::string error;
+  if (recording_ && !recording_->add_display(now_us(), error))
+    fail(*recording_line_, "cannot write " + recording_line_->file + ": " + error);
 }
 void ScriptHost::beep() {
   if (base_) base_->beep();
@@ -48,6 +51,10 @@ void ScriptHost::wait_until(uint64_t us) {
 }
 
 void ScriptHost::finish(int status) {
+  // A run that ends while it records finishes the file.
+  std::string error;
+  if (recording_ && recording_->active() && !recording_->finish(now_us(), error))
+    return fail(*recording_line_, "cannot write " + recording_line_->file + ": " + error);
   finished_ = true;
   exit_fn_(status);
 }
@@ -149,6 +156,20 @@ void ScriptHost::wait_for_click_move(const ScriptLine& line) {
   press_checks_target_ = pc::mouse::press_checks() + kPressChecksForAMove;
 }
 
+// The temporary file goes beside the recording's own, so that naming it
+// at the end is a rename within one directory.
+void ScriptHost::start_recording(const ScriptLine& line) {
+  const size_t slash = line.file.rfind('/');
+  const std::string dir = slash == std::string::npos ? "."
+                          : slash == 0               ? "/"
+                                                     : line.file.substr(0, slash);
+  if (!recording_) recording_ = std::make_unique<Recording>();
+  recording_line_ = &line;
+  std::string error;
+  if (!recording_->start(dir, line.file, now_us(), error))
+    fail(line, "cannot write " + line.file + ": " + error);
+}
+
 bool ScriptHost::run_line(const ScriptLine& line) {
   std::string error;
   switch (line.kind) {
@@ -236,6 +257,13 @@ bool ScriptHost::run_line(const ScriptLine& line) {
       if (!write_file(line.file, contents, error)) fail(line, error);
       break;
     }
+    case Kind::Record:
+      start_recording(line);
+      break;
+    case Kind::RecordEnd:
+      if (!recording_->finish(now_us(), error))
+        fail(line, "cannot write " + recording_line_->file + ": " + error);
+      break;
     case Kind::End:
       finish(0);
       return true;

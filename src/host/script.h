@@ -6,9 +6,11 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "host/record.h"
 #include "host/script_parse.h"
 #include "pc/virtual_host.h"
 
@@ -64,6 +66,7 @@ class ScriptHost : public Host {
   static constexpr uint64_t kPressChecksForAMove = 3;
   void fail(const ScriptLine& line, const std::string& reason);
   void finish(int status);
+  void start_recording(const ScriptLine& line);
 
   std::vector<ScriptLine> lines_;
   std::string name_;
@@ -80,6 +83,10 @@ class ScriptHost : public Host {
   std::function<bool()> ready_;
   VirtualClock clock_;  // the time of a run without a window
   std::string message_;
+  // A `record` line's recording, from its line to `record end` or the end
+  // of the run.
+  std::unique_ptr<Recording> recording_;
+  const ScriptLine* recording_line_ = nullptr;
 };
 
 }  // namespace host

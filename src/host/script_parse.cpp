@@ -24,13 +24,11 @@ struct Command {
   Kind kind;
 };
 constexpr Command kCommands[] = {
-    {"key", Kind::Key},       {"typeahead", Kind::Typeahead},
-    {"type", Kind::Type},     {"move", Kind::Move},
-    {"down", Kind::Down},     {"up", Kind::Up},
-    {"click", Kind::Click},   {"gens", Kind::Gens},
-    {"frames", Kind::Frames}, {"screen", Kind::Screen},
-    {"text", Kind::Text},     {"cells", Kind::Cells},
-    {"state", Kind::State},   {"end", Kind::End},
+    {"key", Kind::Key},       {"typeahead", Kind::Typeahead}, {"type", Kind::Type},
+    {"move", Kind::Move},     {"down", Kind::Down},           {"up", Kind::Up},
+    {"click", Kind::Click},   {"gens", Kind::Gens},           {"frames", Kind::Frames},
+    {"screen", Kind::Screen}, {"text", Kind::Text},           {"cells", Kind::Cells},
+    {"state", Kind::State},   {"record", Kind::Record},       {"end", Kind::End},
 };
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
@@ -135,12 +133,31 @@ bool parse_arguments(ScriptLine& line, std::string_view rest, std::string& why) 
       if (rest.empty()) return why = "needs a file name", false;
       line.file = std::string(rest);
       return true;
+    case Kind::Record:
+      if (rest.empty()) return why = "needs a file name, or end", false;
+      if (rest == "end") line.kind = Kind::RecordEnd;
+      line.file = std::string(rest);
+      return true;
     case Kind::End:
       if (!w.empty()) return why = "end takes nothing after it", false;
       return true;
+    case Kind::RecordEnd:
     case Kind::Type:
       break;
   }
+  return true;
+}
+
+// One recording at a time, each ended only once it runs: recording is the
+// line of the one that runs, 0 when none does.
+bool recording_in_order(const ScriptLine& line, int& recording, std::string& why) {
+  if (line.kind == Kind::Record && recording) {
+    why = "a recording already runs (from line " + std::to_string(recording) + ")";
+    return false;
+  }
+  if (line.kind == Kind::RecordEnd && !recording) return why = "no recording runs", false;
+  if (line.kind == Kind::Record) recording = line.number;
+  if (line.kind == Kind::RecordEnd) recording = 0;
   return true;
 }
 
@@ -153,7 +170,7 @@ std::string line_in_script(const std::string& name, const ScriptLine& line) {
 bool parse_script(std::string_view text, const std::string& name, std::vector<ScriptLine>& out,
                   std::string& error) {
   out.clear();
-  int number = 0;
+  int number = 0, recording = 0;
   while (!text.empty()) {
     const size_t nl = text.find('\n');
     std::string_view raw = text.substr(0, nl);
@@ -182,7 +199,7 @@ bool parse_script(std::string_view text, const std::string& name, std::vector<Sc
       if (command == c.name) line.kind = c.kind, known = true;
     std::string why;
     if (!known) why = "unknown command \"" + std::string(command) + "\"";
-    if (known && parse_arguments(line, rest, why)) {
+    if (known && parse_arguments(line, rest, why) && recording_in_order(line, recording, why)) {
       out.push_back(std::move(line));
       continue;
     }

@@ -25,6 +25,8 @@ struct ScriptLine {
     Text,
     Cells,
     State,
+    Record,
+    RecordEnd,
     End
   };
   Kind kind = Kind::End;
@@ -34,7 +36,7 @@ struct ScriptLine {
   int x = -1, y = -1;          // move; click when a position is given
   int button = 0;              // down, up, click: 0 left, 1 right
   uint64_t count = 0;          // gens, frames
-  std::string file;            // screen, text, cells, state
+  std::string file;            // screen, text, cells, state, record
 };
 
 // Far beyond any script a person or a test writes: a larger file, or a

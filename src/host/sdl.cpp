@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The SDL2 window: display memory uploaded into one 640 x 200 texture that the
-// renderer scales by a whole factor (every pixel row doubled) inside a black
-// border, the pointer drawn into it, real keys turned into firmware codes
-// through the key map, mouse motion and buttons in the driver's pixels, and
-// the beep as a short tone.
+// The SDL2 window: display memory as a picture with the pointer drawn into it,
+// shown through sdl_picture.cpp at a whole multiple or filling the window in
+// 4:3, real keys turned into firmware codes through the key map, mouse motion
+// and buttons in the driver's pixels, and the beep as a short tone.
 #include "host/sdl.h"
 
 #include <SDL.h>
@@ -11,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +22,10 @@
 #include "host/dump.h"
 #include "host/keymap.h"
 #include "host/layout.h"
+#include "host/record.h"
+#include "host/sdl_desktop.h"
+#include "host/sdl_picture.h"
+#include "host/title.h"
 #include "pc/bios.h"
 #include "pc/cga.h"
 #include "pc/clock.h"
@@ -101,6 +105,8 @@ constexpr int kBeepRate = 44100, kBeepHz = 900, kBeepMs = 120;
 constexpr const char* kTitle = "Brindlex";
 // How long the title tells why F12 wrote no picture.
 constexpr uint64_t kNoticeUs = 4000000;
+// How often the title follows Go's generation and population.
+constexpr uint64_t kTitleEveryUs = 250000;
 // Pumping events costs more than the rest of a waiting pass, so poll() pumps
 // when a wait has seen an event arrive, else at this interval.
 constexpr uint64_t kPumpInterval = 10000;  // us
@@ -144,20 +150,25 @@ class Window : public Host {
       return false;
     }
     std::atexit(SDL_Quit);
-    window_ =
-        SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         kScreenWidth * scale, 2 * kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+    fit_ = scale > 0 ? Fit::whole : Fit::shape;
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+    const Size size = first_window_size(scale, usable.w, usable.h);
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                               size.h, SDL_WINDOW_RESIZABLE);
     if (!window_) {
       error = std::string("cannot open a window: ") + SDL_GetError();
       return false;
     }
-    SDL_SetWindowMinimumSize(window_, kScreenWidth, 2 * kScreenHeight);
-    if (!open_renderer()) {
+    const Size least = least_window_size(fit_);
+    SDL_SetWindowMinimumSize(window_, least.w, least.h);
+    if (!picture_.open(window_, fit_)) {
       error = std::string("cannot draw in the window: ") + SDL_GetError();
       return false;
     }
     if (pc::mouse::vector_offset() || pc::mouse::vector_segment()) SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
+    desktop::install();
     if (const char* path = std::getenv("BRINDLEX_FRAME_STATS"); path && *path) {
       g_frame_stats = new FrameStats{path, {}};
       std::atexit(write_frame_stats);
@@ -172,10 +183,10 @@ class Window : public Host {
     const auto begin = std::chrono::steady_clock::now();
     Rows again{};
     if (!take_changes(again)) return;
+    if (recording_.active()) record_frame();
     shown_ = frame_;
     if (shown_visible_) overlay_pointer(shown_, shown_x_, shown_y_, shown_shape_.data());
-    upload(again);
-    show(again);
+    picture_.show(shown_, again);
     if (g_frame_stats)
       g_frame_stats->ms.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
@@ -184,10 +195,7 @@ class Window : public Host {
 
   void poll() override {
     const uint64_t now = now_us();
-    if (notice_until_ && now >= notice_until_) {
-      notice_until_ = 0;
-      SDL_SetWindowTitle(window_, kTitle);
-    }
+    update_title(now);
     if (!input_seen_ && now - last_pump_ < kPumpInterval && pumped_once_) return;
     pumped_once_ = true;
     input_seen_ = false;
@@ -235,20 +243,6 @@ class Window : public Host {
   }
 
  private:
-  // The pixels of one row to draw again, x from x0 up to x1; none when empty.
-  struct Span {
-    int16_t x0 = kScreenWidth, x1 = 0;
-    explicit operator bool() const { return x0 < x1; }
-    void add(int from, int to) {
-      from = std::max(from, 0);
-      to = std::min(to, kScreenWidth);
-      if (from >= to) return;
-      x0 = int16_t(std::min<int>(x0, from));
-      x1 = int16_t(std::max<int>(x1, to));
-    }
-  };
-  using Rows = std::array<Span, kScreenHeight>;  // by pixel row
-
   bool open_audio() {
     if (!audio_tried_) {
       audio_tried_ = true;
@@ -290,8 +284,68 @@ class Window : public Host {
     const std::string message = "F12: no picture written: " + name_or_error;
     std::fprintf(stderr, "brindlex: %s\n", message.c_str());
     beep_twice();
-    SDL_SetWindowTitle(window_, message.c_str());
+    notice_ = message;
     notice_until_ = now_us() + kNoticeUs;
+    update_title(now_us(), true);
+  }
+
+  // The title as window_title composes it, looked at every kTitleEveryUs
+  // (at once when asked) and given to the window only when it changed.
+  void update_title(uint64_t now, bool at_once = false) {
+    if (notice_until_ && now >= notice_until_) {
+      notice_until_ = 0;
+      notice_.clear();
+      at_once = true;
+    }
+    if (!at_once && now < next_title_us_) return;
+    next_title_us_ = now + kTitleEveryUs;
+    const std::string title = window_title(title_state(notice_, recording_.active()));
+    if (title == title_) return;
+    title_ = title;
+    set_window_title(title_);
+  }
+
+  // X11 gives the window manager the title's UTF-8 (an em dash) only when
+  // the character type locale is a UTF-8 one; the program itself keeps the
+  // C locale, so one is lent for this call alone.
+  void set_window_title(const std::string& title) {
+    const char* was = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = was ? was : "C";
+    const bool lent = std::setlocale(LC_CTYPE, "C.UTF-8") || std::setlocale(LC_CTYPE, "C.utf8");
+    SDL_SetWindowTitle(window_, title.c_str());
+    if (lent) std::setlocale(LC_CTYPE, saved.c_str());
+  }
+
+  // F9: starts a recording of the picture F12 would save, or ends the one
+  // that runs and gives it the next free name; failures as F12's.
+  void toggle_recording() {
+    std::string name_or_error;
+    const bool ok = recording_.active() ? recording_.finish(now_us(), name_or_error)
+                                        : start_recording(name_or_error);
+    if (ok) return update_title(now_us(), true);
+    recording_failed(name_or_error);
+  }
+
+  // A recording that could not be named at the end does not start.
+  bool start_recording(std::string& error) {
+    if (!recording_.start(".", "", now_us(), error)) return false;
+    if (free_name_left(".", "gif", error)) return true;
+    recording_.abandon();
+    return false;
+  }
+
+  void record_frame() {
+    std::string error;
+    if (!recording_.add(frame_, now_us(), error)) recording_failed(error);
+  }
+
+  void recording_failed(const std::string& reason) {
+    const std::string message = "F9: no recording written: " + reason;
+    std::fprintf(stderr, "brindlex: %s\n", message.c_str());
+    beep_twice();
+    notice_ = message;
+    notice_until_ = now_us() + kNoticeUs;
+    update_title(now_us(), true);
   }
 
   // The one change detection of a frame: marks the pixels of each row whose
@@ -364,135 +418,13 @@ class Window : public Host {
     return ((frame + 1) * 1000000 + pc::kFramesPerSecond - 1) / pc::kFramesPerSecond;
   }
 
-  // The renderer SDL picks, unless that is OpenGL drawn by the processor
-  // (as under Xvfb), which costs several times what SDL's software renderer
-  // does; else the software one. In software the picture's texture is in the
-  // window's own pixel format, which the renderer scales without converting.
-  bool open_renderer() {
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ && gl_in_software()) {
-      SDL_DestroyRenderer(renderer_);
-      renderer_ = nullptr;
-    }
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) return false;
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer_, &info);
-    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    const uint32_t own = software_ ? SDL_GetWindowPixelFormat(window_) : 0;
-    for (const uint32_t format : {own, uint32_t(SDL_PIXELFORMAT_RGB332)}) {
-      if (!format || SDL_ISPIXELFORMAT_INDEXED(format) ||
-          (SDL_BYTESPERPIXEL(format) != 1 && SDL_BYTESPERPIXEL(format) != 4))
-        continue;
-      texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
-                                   kScreenHeight);
-      if (!texture_) continue;
-      SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-      SDL_PixelFormat* f = SDL_AllocFormat(format);
-      if (!f) return false;
-      bytes_per_pixel_ = f->BytesPerPixel;
-      lit_ = SDL_MapRGB(f, 255, 255, 255);
-      dark_ = SDL_MapRGB(f, 0, 0, 0);
-      SDL_FreeFormat(f);
-      return true;
-    }
-    return false;
-  }
-
-  // Whether the renderer is OpenGL on Mesa's processor-drawn rasterizers.
-  bool gl_in_software() {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
-      return false;
-    using GetString = const unsigned char* (*)(unsigned);
-    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    constexpr unsigned kGlRenderer = 0x1F01;
-    const char* name = get ? reinterpret_cast<const char*>(get(kGlRenderer)) : nullptr;
-    if (!name) return false;
-    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
-      if (std::strstr(name, soft)) return true;
-    return false;
-  }
-
-  // Calls fn(band) for each run of marked pixel rows, the band as wide as
-  // the union of their spans.
-  template <typename Fn>
-  static void for_each_band(const Rows& rows, Fn fn) {
-    for (int y = 0; y < kScreenHeight;) {
-      if (!rows[y]) {
-        ++y;
-        continue;
-      }
-      Span wide = rows[y];
-      int end = y + 1;
-      for (; end < kScreenHeight && rows[end]; ++end) wide.add(rows[end].x0, rows[end].x1);
-      fn(SDL_Rect{wide.x0, y, wide.x1 - wide.x0, end - y});
-      y = end;
-    }
-  }
-
-  // Puts the marked pixels of the picture presented last into the texture.
-  void upload(const Rows& rows) {
-    for_each_band(rows, [&](const SDL_Rect& band) {
-      void* pixels = nullptr;
-      int pitch = 0;
-      if (SDL_LockTexture(texture_, &band, &pixels, &pitch) != 0) return;
-      for (int y = 0; y < band.h; ++y) {
-        const uint8_t* row = &shown_[(band.y + y) * kScreenWidth + band.x];
-        uint8_t* line = static_cast<uint8_t*>(pixels) + y * pitch;
-        if (bytes_per_pixel_ == 1) {
-          for (int x = 0; x < band.w; ++x) line[x] = row[x] ? uint8_t(lit_) : uint8_t(dark_);
-        } else {
-          auto* wide = reinterpret_cast<uint32_t*>(line);
-          for (int x = 0; x < band.w; ++x) wide[x] = row[x] ? lit_ : dark_;
-        }
-      }
-      SDL_UnlockTexture(texture_);
-    });
-  }
-
-  // Puts the texture on the window: in software, which keeps what it drew,
-  // only the marked pixels; else, or after a resize or an expose, the whole
-  // picture in its black border.
-  void show(const Rows& rows) {
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 0;
-    const Placement r = place_picture(w, h);
-    const bool all = redraw_all_ || !software_;
-    redraw_all_ = false;
-    if (r.x < 0 || r.y < 0) {
-      // A window too small for the picture shows nothing.
-      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-      SDL_RenderClear(renderer_);
-      SDL_RenderPresent(renderer_);
-      redraw_all_ = true;
-      return;
-    }
-    const int k = r.w / kScreenWidth;
-    if (all) {
-      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-      SDL_RenderClear(renderer_);
-      const SDL_Rect to{r.x, r.y, r.w, r.h};
-      SDL_RenderCopy(renderer_, texture_, nullptr, &to);
-    } else {
-      for_each_band(rows, [&](const SDL_Rect& from) {
-        const SDL_Rect to{r.x + k * from.x, r.y + 2 * k * from.y, k * from.w, 2 * k * from.h};
-        SDL_RenderCopy(renderer_, texture_, &from, &to);
-      });
-    }
-    SDL_RenderPresent(renderer_);
-  }
-
   // The whole window again, from the picture presented last.
-  void redraw() {
-    redraw_all_ = true;
-    show(Rows{});
-  }
+  void redraw() { picture_.redraw(shown_); }
 
   void to_pixels(int wx, int wy, int& px, int& py) {
     int w = 1, h = 1;
     SDL_GetWindowSize(window_, &w, &h);
-    window_to_pixel(wx, wy, w, h, px, py);
+    window_to_pixel(wx, wy, place(picture_.fit(), w, h), px, py);
   }
 
   void push(uint16_t code) { pc::bios::push_key(code); }
@@ -515,6 +447,13 @@ class Window : public Host {
         break;
       case SDL_TEXTINPUT:
         text_input(e.text.text);
+        break;
+      case SDL_DROPFILE:
+        desktop::dropped(e.drop.file);
+        SDL_free(e.drop.file);
+        break;
+      case SDL_DROPTEXT:  // dragged text is no file: only its copy is freed
+        SDL_free(e.drop.file);
         break;
       case SDL_MOUSEMOTION: {
         int px, py;
@@ -542,8 +481,10 @@ class Window : public Host {
   void key_down(const SDL_KeyboardEvent& k) {
     if (k.keysym.scancode == SDL_SCANCODE_F11) {
       if (k.repeat) return;
+      // Full screen fills the screen in 4:3; the window goes back to what it was.
       fullscreen_ = !fullscreen_;
       SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      picture_.set_fit(fullscreen_ ? Fit::shape : fit_);
       redraw();
       return;
     }
@@ -551,9 +492,16 @@ class Window : public Host {
       if (!k.repeat) save_picture_now();
       return;
     }
+    if (k.keysym.scancode == SDL_SCANCODE_F9) {
+      if (!k.repeat) toggle_recording();
+      return;
+    }
     const Key key = key_of(k.keysym.scancode);
     if (key == Key::None) return;  // modifiers and keys the firmware never reports
     const uint16_t mods = mods_of(k.keysym.mod);
+    if ((key == Key::C || key == Key::V) && (mods & (keys::kCtrl | keys::kAlt)) == keys::kCtrl) {
+      if (desktop::clipboard_key(key == Key::C)) return;
+    }
     pending_ = Key::None;
     text_wanted_ = false;
     if (keys::is_typing_key(key)) {
@@ -599,17 +547,17 @@ class Window : public Host {
   }
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  bool software_ = false;        // the renderer keeps what it drew between presents
-  int bytes_per_pixel_ = 4;      // of the texture
-  uint32_t lit_ = 0, dark_ = 0;  // the texture's white and black
+  WindowPicture picture_;
+  Fit fit_ = Fit::whole;  // the placement out of full screen
   SDL_AudioDeviceID audio_ = 0;
   bool audio_tried_ = false, fullscreen_ = false, dirty_ = true, pumped_once_ = false;
   bool input_seen_ = false;
   std::chrono::steady_clock::time_point start_;
   uint64_t last_pump_ = 0;
-  uint64_t notice_until_ = 0;  // when the title goes back to kTitle; 0 when it shows it
+  uint64_t notice_until_ = 0;  // when the notice leaves the title; 0 when there is none
+  std::string notice_;
+  std::string title_ = kTitle;  // what the window's title says
+  uint64_t next_title_us_ = 0;
   Key pending_ = Key::None;
   bool text_wanted_ = false;
 
@@ -619,7 +567,7 @@ class Window : public Host {
   bool shown_visible_ = false;
   Picture frame_{};  // display memory as pixels, without the pointer
   Picture shown_{};  // the picture presented last, pointer and all: what the window shows
-  bool redraw_all_ = true;
+  Recording recording_;  // F9's
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The window front end: an SDL2 window showing display memory with the mouse
 // pointer drawn over it, the keyboard and mouse fed to the emulated PC, and
-// the speaker's beep as a short tone. Only sdl.cpp sees SDL itself.
+// the speaker's beep as a short tone. Only the sdl*.cpp files see SDL itself.
 #pragma once
 #include <memory>
 #include <string>
@@ -10,8 +10,8 @@
 
 namespace host {
 
-// A window of 640 x 400 times scale; null with the reason when no window can
-// be opened (no display).
+// A window of 640 x 400 times scale, or with scale 0 a 4:3 window that the
+// picture fills; null with the reason when no window can be opened (no display).
 std::unique_ptr<Host> open_window(int scale, std::string& error);
 
 }  // namespace host

@@ -150,12 +150,27 @@ bool read_kv(const std::string& path, Pattern& out, std::string& error) {
 // The pattern placed centred in the normal universe if it fits there, else in
 // the wide one, and written as Write writes that rectangle.
 void write_kv(FILE* f, const Pattern& p) {
-  fresh_universe(p.cols > 199);
-  const int top = (brindlex::liferows - p.rows) / 2, left = (brindlex::lifecols - p.cols) / 2;
+  const Placing at = centred(p);
+  fresh_universe(at.wide);
+  const int top = at.top, left = at.left;
   for (int r = 0; r < p.rows; ++r)
     for (int c = 0; c < p.cols; ++c)
       if (p.live(r, c)) brindlex::putlife(top + r, left + c, 1);
   brindlex::write_rgn(f, top, left, top + p.rows - 1, left + p.cols - 1);
+}
+
+// The whole text of a file in one of the community's formats.
+std::string written(Format format, const Pattern& p, const std::string& name) {
+  switch (format) {
+    case Format::Rle:
+      return write_rle(p);
+    case Format::Lif:
+      return write_life105(p);
+    case Format::Life:
+      return write_life106(p);
+    default:
+      return write_cells(p, name);
+  }
 }
 
 // OUT is written through the program's safe writer: a temporary file beside
@@ -166,7 +181,7 @@ int write_out(const std::string& out, Format format, const Pattern& p, const std
   if (format == Format::Kv) {
     write_kv(f, p);
   } else {
-    const std::string text = format == Format::Rle ? write_rle(p) : write_cells(p, name);
+    const std::string text = written(format, p, name);
     std::fwrite(text.data(), 1, text.size(), f);
   }
   if (brindlex::safe_commit(f) != 0)
@@ -176,40 +191,54 @@ int write_out(const std::string& out, Format format, const Pattern& p, const std
 
 }  // namespace
 
+Placing centred(const Pattern& p) {
+  Placing at;
+  at.wide = p.cols > kNormalCols;
+  at.top = (kMaxRows - p.rows) / 2;
+  at.left = ((at.wide ? kMaxCols : kNormalCols) - p.cols) / 2;
+  return at;
+}
+
 Format format_of(const std::string& name) {
   if (ends_with(name, ".kv")) return Format::Kv;
   if (ends_with(name, ".rle")) return Format::Rle;
   if (ends_with(name, ".cells")) return Format::Cells;
+  if (ends_with(name, ".lif")) return Format::Lif;
+  if (ends_with(name, ".life")) return Format::Life;
   return Format::None;
 }
 
-bool read_pattern_file(const std::string& path, Pattern& out, std::string& error) {
+bool read_pattern_file(const std::string& path, Pattern& out, std::string& error,
+                       std::string* note) {
   const Format format = format_of(path);
+  if (note) note->clear();
   if (format == Format::None || format == Format::Kv)
-    return error = path + " is not an .rle or .cells file", false;
+    return error = path + " is not an .rle, .cells, .lif or .life file", false;
   std::string text;
   if (!read_whole(path, text, error)) return false;
-  return format == Format::Rle ? read_rle(text, path, out, error)
-                               : read_cells(text, path, out, error);
+  if (format == Format::Rle) return read_rle(text, path, out, error, note);
+  if (format == Format::Cells) return read_cells(text, path, out, error);
+  return read_life(text, path, out, error, note);
 }
 
 int convert(const std::string& in, const std::string& out) {
   const Format from = format_of(in), to = format_of(out);
   for (const auto& [name, format] : {std::pair{in, from}, std::pair{out, to}})
     if (format == Format::None) {
-      std::fprintf(stderr, "brindlex: --convert: %s must end in .kv, .rle or .cells\n",
+      std::fprintf(stderr, "brindlex: --convert: %s must end in .kv, .rle, .cells, .lif or .life\n",
                    name.c_str());
       return 2;
     }
   brindlex::vid_set_mode(6);
 
   Pattern p;
-  std::string error;
+  std::string error, note;
   if (from == Format::Kv) {
     if (!read_kv(in, p, error)) return refuse(error);
-  } else if (!read_pattern_file(in, p, error)) {
+  } else if (!read_pattern_file(in, p, error, &note)) {
     return refuse(error);
   }
+  if (!note.empty()) std::fprintf(stderr, "brindlex: %s\n", note.c_str());
   if (to == Format::Kv && (p.rows < 1 || p.cols < 1))
     return refuse(in + ": the pattern has no cells, and a pattern file needs a rectangle");
   return write_out(out, to, p, base_name(in));

@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "interchange/interchange.h"
+#include "interchange/rule.h"
 #include "interchange/text_lines.h"
 
 namespace interchange {
@@ -50,8 +51,10 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-// The header's fields; false with the reason.
-bool read_header(std::string_view line, long long& x, long long& y, std::string& why) {
+// The header's fields, and the suffix of a bounded grid in its rule; false
+// with the reason.
+bool read_header(std::string_view line, long long& x, long long& y, std::string& grid,
+                 std::string& why) {
   bool have_x = false, have_y = false;
   while (!line.empty()) {
     const size_t comma = line.find(',');
@@ -84,12 +87,8 @@ bool read_header(std::string_view line, long long& x, long long& y, std::string&
       }
       (key == "x" ? x : y) = v;
       (key == "x" ? have_x : have_y) = true;
-    } else if (key == "rule") {
-      const std::string rule = folded(value);
-      if (rule != "b3/s23" && rule != "23/3") {
-        why = "the rule " + shown(value) + " is not Conway's Life (B3/S23)";
-        return false;
-      }
+    } else if (key == "rule" && !conway_rule(value, grid, why)) {
+      return false;
     }
     // Other fields say nothing about the cells.
   }
@@ -130,7 +129,8 @@ Pattern bounding_box(const Pattern& p) {
   return box;
 }
 
-bool read_rle(std::string_view text, const std::string& name, Pattern& out, std::string& error) {
+bool read_rle(std::string_view text, const std::string& name, Pattern& out, std::string& error,
+              std::string* note) {
   TextLines lines(text);
   std::string_view line;
   auto fail = [&](const std::string& why) {
@@ -149,10 +149,11 @@ bool read_rle(std::string_view text, const std::string& name, Pattern& out, std:
   if (!header && lines.number() == 0) return error = name + " is empty", false;
   if (!header) return fail("no header line \"x = …, y = …\"");
   long long x = 0, y = 0;
-  std::string why;
+  std::string why, rule_grid;
   if (trim(line).front() != 'x' && trim(line).front() != 'X')
     return fail("the first line that is no comment must be the header \"x = …, y = …\"");
-  if (!read_header(line, x, y, why)) return fail(why);
+  if (!read_header(line, x, y, rule_grid, why)) return fail(why);
+  const int header_line = lines.number();
 
   // The cells, in a grid as large as the wide universe; rows and cols grow
   // with the live cells beyond the header's size.
@@ -213,6 +214,10 @@ bool read_rle(std::string_view text, const std::string& name, Pattern& out, std:
       }
     }
   }
+  if (note)
+    *note = rule_grid.empty()
+                ? ""
+                : name + " line " + std::to_string(header_line) + ": " + grid_not_kept(rule_grid);
   // A missing "!" ends the pattern at the end of the file.
   out = Pattern(rows, cols);
   for (int r = 0; r < rows; ++r)

@@ -31,6 +31,9 @@ class Host {
   virtual void wait_frame() = 0;  // block until the next frame boundary
   virtual void wait_until(uint64_t us) = 0;  // a pacing wait (virtual time jumps there)
   virtual void beep() = 0;                   // a short tone near 900 Hz
+  // A file has just been written whole: a front end whose files live
+  // elsewhere than on a disk (the browser's storage) keeps them now.
+  virtual void files_written() {}
 };
 
 // The front end in use. Without one, a null host is used that keeps virtual

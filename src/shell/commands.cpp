@@ -356,6 +356,8 @@ void go_generation(int row, int col) {
   vprintf("%u", static_cast<unsigned>(gen));
 }
 
+bool go_running = false;
+
 void do_go() {
   mch();
   msg("Press any key to halt");
@@ -369,6 +371,7 @@ void do_go() {
   else
     vprintf("%-6u", static_cast<unsigned>(gen));
 
+  go_running = true;
   for (;;) {
     pc::pace_generation(pc::go_speed());
     if (kb_scan_rdy()) break;
@@ -376,6 +379,7 @@ void do_go() {
     if (t_on) do_trace();
     if (m_btn_rdy()) break;
   }
+  go_running = false;
 
   do_inv_curs(curs_row, curs_col);
   msg("");

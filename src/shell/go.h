@@ -5,6 +5,9 @@
 
 namespace brindlex {
 
+// True while Go computes generations, for the window's title.
+extern bool go_running;
+
 void do_go();
 // Where Go prints the generation number: the position line's number field.
 void go_counter_place(int* row, int* col);

@@ -11,6 +11,8 @@
 #include "pc/cga.h"
 #include "select/region.h"
 #include "shell/commands.h"
+#include "shell/desktop.h"
+#include "shell/go.h"
 #include "shell/shell.h"
 #include "trace/trace.h"
 #include "views/magnifier.h"
@@ -20,6 +22,8 @@ namespace brindlex {
 void program_reset() {
   pc::reset();
   reset_commands();
+  reset_desktop();
+  go_running = false;
   reset_files();
   reset_help();
   reset_trace();

@@ -16,6 +16,7 @@
 #include "pc/dos.h"
 #include "pc/keys.h"
 #include "shell/commands.h"
+#include "shell/desktop.h"
 #include "shell/shell.h"
 #include "shell/state_dump.h"
 #include "views/magnifier.h"
@@ -156,6 +157,7 @@ void main_loop() {
       --command_depth;
     }
     do_common();
+    desktop_requests();
   }
 }
 

@@ -48,6 +48,28 @@ TEST(Options, EveryOptionIsRead) {
   EXPECT_EQ(o.convert_out, "out.kv");
 }
 
+TEST(Options, TheScaleIsAWholeNumberOrFit) {
+  struct Case {
+    std::vector<const char*> args;
+    int scale;
+  };
+  const Case kCases[] = {
+      {{"--scale", "fit"}, host::kScaleFit},
+      {{"--scale=fit"}, host::kScaleFit},
+      {{"--scale", "1"}, 1},
+      {{"--scale=16"}, 16},
+      {{"--scale", "fit", "--scale", "3"}, 3},
+      {{"--scale", "4", "--scale=fit"}, host::kScaleFit},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.args.back());
+    host::Options o;
+    std::string error;
+    ASSERT_TRUE(parse(c.args, o, error)) << error;
+    EXPECT_EQ(o.scale, c.scale);
+  }
+}
+
 TEST(Options, MistakesAreRefusedWithAReason) {
   struct Bad {
     std::vector<const char*> args;
@@ -63,6 +85,11 @@ TEST(Options, MistakesAreRefusedWithAReason) {
       {{"--heap", "1k"}, "--heap needs"},
       {{"--scale", "0"}, "--scale needs a number from 1 to 16"},
       {{"--scale", "17"}, "--scale needs a number from 1 to 16"},
+      {{"--scale", "Fit"}, "--scale needs a number from 1 to 16, or fit"},
+      {{"--scale", "fit2"}, "--scale needs a number from 1 to 16, or fit"},
+      {{"--scale", "2fit"}, "--scale needs a number from 1 to 16, or fit"},
+      {{"--scale="}, "--scale needs a number from 1 to 16, or fit"},
+      {{"--scale"}, "--scale needs a value"},
       {{"--no-mouse=1"}, "takes no value"},
       {{"--convert", "a.rle"}, "--convert IN OUT takes two file names and no other option"},
       {{"--convert", "a.rle", "b.kv", "c.kv"}, "--convert IN OUT takes two"},

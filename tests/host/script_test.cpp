@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "gif_support.h"
 #include "host/probe.h"
 #include "pc/bios.h"
 #include "pc/cga.h"
@@ -127,6 +128,34 @@ TEST(ScriptParser, NamesTheFirstBadLine) {
     EXPECT_NE(error.find("t.script line 3 \"" + std::string(b.line) + "\""), std::string::npos)
         << error;
     EXPECT_NE(error.find(b.reason), std::string::npos) << error;
+  }
+}
+
+TEST(ScriptParser, RecordsOneRecordingAtATimeEachEndedOnlyWhileItRuns) {
+  auto lines = parse("record my run.gif # Go\nkey g\nrecord end\nrecord b.gif\n");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].kind, Kind::Record);
+  EXPECT_EQ(lines[0].file, "my run.gif");
+  EXPECT_EQ(lines[2].kind, Kind::RecordEnd);
+  EXPECT_EQ(lines[3].kind, Kind::Record);  // the end of the run ends it
+  struct Bad {
+    const char* script;
+    const char* message;
+  };
+  const Bad kBad[] = {
+      {"key a\nrecord\n", "t.script line 2 \"record\": needs a file name, or end"},
+      {"key a\nrecord end\n", "t.script line 2 \"record end\": no recording runs"},
+      {"record a.gif\nrecord end\nrecord end\n",
+       "t.script line 3 \"record end\": no recording runs"},
+      {"record a.gif\nkey g\nrecord b.gif\n",
+       "t.script line 3 \"record b.gif\": a recording already runs (from line 1)"},
+  };
+  for (const Bad& b : kBad) {
+    SCOPED_TRACE(b.script);
+    std::vector<ScriptLine> out;
+    std::string error;
+    EXPECT_FALSE(host::parse_script(b.script, "t.script", out, error));
+    EXPECT_EQ(error, b.message);
   }
 }
 
@@ -506,6 +535,53 @@ TEST_F(Delivery, AnUnwritableDumpEndsTheRunWithStatusThree) {
   EXPECT_NE(script->message().find("line 1 \"text no-such-dir/t.txt\": cannot write"),
             std::string::npos)
       << script->message();
+}
+
+// The program's loop, changing a pixel each pass, until the script
+// delivers a key.
+void run_until_key(int& calls) {
+  uint16_t code = 0;
+  for (calls = 0; !pc::bios::key_ready(code) && calls < 10000; ++calls) {
+    pc::vram()[pc::row_offset(calls % 200)] ^= 0x80;
+    pc::idle();
+  }
+}
+
+TEST_F(Delivery, RecordWritesThePresentedFramesUntilRecordEnd) {
+  pc::set_video_mode(6);
+  run("record r.gif\nframes 30\nrecord end\nkey x\n");
+  int calls = 0;
+  run_until_key(calls);
+  ASSERT_LT(calls, 10000);
+  const DecodedGif gif = decode_gif("r.gif");
+  ASSERT_EQ(gif.error, "");
+  // 30 frames, each showing new pixels, and the first picture.
+  EXPECT_GE(gif.frames.size(), 30u);
+  EXPECT_GE(gif.delay_sum(), 50);
+  EXPECT_LE(gif.delay_sum(), 52);
+  host::Picture now;
+  host::render(now);
+  EXPECT_TRUE(gif.frames.back() == now);
+  EXPECT_TRUE(dot_files(".").empty());
+}
+
+TEST_F(Delivery, ARunThatEndsWhileRecordingFinishesTheFile) {
+  pc::set_video_mode(6);
+  run("record r.gif\nframes 5\n");
+  int calls = 0;
+  EXPECT_EQ(exit_status([&] { run_until_key(calls); }), 0);
+  const DecodedGif gif = decode_gif("r.gif");
+  EXPECT_EQ(gif.error, "");
+  EXPECT_GE(gif.frames.size(), 5u);
+  EXPECT_TRUE(dot_files(".").empty());
+}
+
+TEST_F(Delivery, ARecordingThatCannotBeWrittenEndsTheRunWithStatusThree) {
+  run("record no-such-dir/r.gif\n");
+  EXPECT_EQ(exit_status([&] { key_waiting(); }), 3);
+  EXPECT_EQ(script->message(),
+            "brindlex: t.script line 1 \"record no-such-dir/r.gif\": cannot write "
+            "no-such-dir/r.gif: No such file or directory");
 }
 
 TEST_F(Delivery, TheFirstLineWaitsForTheFirstKeyboardCall) {

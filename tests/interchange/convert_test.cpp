@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// brindlex --convert between RLE and plaintext: the formats chosen by the
-// names, the statuses, and that a refusal or a failing disk leaves no file
+// brindlex --convert between RLE, plaintext and Life 1.05 and 1.06: the
+// formats chosen by the names, the statuses, and that a refusal or a failing disk leaves no file
 // behind and an existing OUT as it was.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -127,7 +127,7 @@ TEST_F(Convert, AFullDiskGivesStatus4AndLeavesNoFile) {
   std::string rle = "x = 287, y = 198\n";
   for (int r = 0; r < 198; ++r) rle += "287o$\n";
   put("big.rle", rle + "!\n");
-  for (const char* out : {"big.cells", "big.kv", "again.rle"}) {
+  for (const char* out : {"big.cells", "big.kv", "again.rle", "big.lif", "big.life"}) {
     put(out, "!old\n");
     const pid_t pid = fork();
     if (pid == 0) {
@@ -306,8 +306,8 @@ TEST_F(Convert, MessagesNameTheRealPlaceAndShowTheWholeText) {
        "ctl.rle line 2: the character \\x01 belongs to no RLE item"},
       {"utf.rle", "x = 3, y = 1\nbo\xc3\xa9!\n",
        "utf.rle line 2: the character \\xC3 belongs to no RLE item"},
-      {"torus.rle", "#C on a torus\nx = 3, y = 3, rule = B3/S23:T10,10\no!\n",
-       "torus.rle line 2: the rule B3/S23:T10,10 is not Conway's Life (B3/S23)"},
+      {"torus.rle", "#C on a torus\nx = 3, y = 3, rule = B36/S23:T10,10\no!\n",
+       "torus.rle line 2: the rule B36/S23:T10,10 is not Conway's Life (B3/S23)"},
       {"nul.rle", "x = 3, y = 3, rule = B3/\0S23\no!\n"s,
        "nul.rle line 1: the rule B3/\\0S23 is not Conway's Life (B3/S23)"},
       {"nul.rle", "x = 3, y = 3, \0size\no!\n"s,
@@ -374,6 +374,132 @@ TEST_F(Convert, ReadsOnlyRegularFilesAndRefusesOthersAtOnce) {
                       "has such a line\n"s));
   EXPECT_FALSE(fs::exists("out.kv"));
   EXPECT_FALSE(fs::exists("out.rle"));
+}
+
+TEST(FormatOf, NamesTheFormatByTheExtensionWithoutRegardToCase) {
+  using interchange::Format;
+  const std::pair<const char*, Format> cases[] = {
+      {"a.kv", Format::Kv},     {"a.RLE", Format::Rle},    {"dir.x/a.cells", Format::Cells},
+      {"a.lif", Format::Lif},   {"A.LIF", Format::Lif},    {"a.life", Format::Life},
+      {"a.Life", Format::Life}, {"a.lifex", Format::None}, {".lif", Format::None},
+      {"a.li", Format::None},   {"alife", Format::None},   {"a.lif.txt", Format::None},
+  };
+  for (const auto& [name, format] : cases) EXPECT_EQ(interchange::format_of(name), format) << name;
+}
+
+const char* kGlider105 = "#Life 1.05\n#D Glider\n#N\n#P -1 -1\n.*\n..*\n***\n";
+const char* kGlider106 = "#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n";
+
+TEST_F(Convert, KvThroughLifeAndBackIsByteIdentical) {
+  for (const char* rle : {kGliderRle, kGunRle, kWideRle}) {
+    put("p.rle", rle);
+    ASSERT_EQ(interchange::convert("p.rle", "a.kv"), 0);
+    const std::string body = std::string(rle).substr(std::string(rle).find("x = "));
+    for (const char* life : {"b.lif", "b.LIFE"}) {
+      ASSERT_EQ(interchange::convert("a.kv", life), 0) << life;
+      ASSERT_EQ(interchange::convert(life, "c.kv"), 0) << life;
+      EXPECT_EQ(get("a.kv"), get("c.kv")) << life << " " << rle;
+      // RLE -> Life -> RLE gives the pattern's own RLE.
+      ASSERT_EQ(interchange::convert("p.rle", life), 0) << life;
+      ASSERT_EQ(interchange::convert(life, "d.rle"), 0) << life;
+      EXPECT_EQ(get("d.rle"), body) << life;
+    }
+    EXPECT_EQ(first_line(get("b.lif")), "#Life 1.05\n");
+    EXPECT_EQ(first_line(get("b.LIFE")), "#Life 1.06\n");
+  }
+  // Each version is read under either name: the header line says which it is.
+  const std::pair<const char*, const char*> files[] = {
+      {"g.lif", kGlider105}, {"g.life", kGlider105}, {"h.lif", kGlider106}, {"h.life", kGlider106}};
+  for (const auto& [name, text] : files) {
+    put(name, text);
+    ASSERT_EQ(interchange::convert(name, "g.rle"), 0) << name;
+    EXPECT_EQ(get("g.rle"), "x = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n") << name;
+  }
+  EXPECT_EQ(listing(), "a.kv b.LIFE b.lif c.kv d.rle g.lif g.life g.rle h.lif h.life p.rle ");
+}
+
+TEST_F(Convert, ABoundedGridIsTakenWithANoteOnStderrAndStatus0) {
+  using namespace std::string_literals;
+  const char* note =
+      " the rule's bounded grid :T72,48 is not kept; the cells are taken into the universe, which "
+      "is bounded by a dead frame\n";
+  const std::pair<const char*, std::string> files[] = {
+      {"torus.rle", "#N Glider\n#C on a torus\nx = 3, y = 3, rule = B3/S23:T72,48\nbo$2bo$3o!\n"},
+      {"torus.lif", "#Life 1.05\r\n#R B3/S23:T72,48\r\n#P 10 10\r\n.*\r\n..*\r\n***\r\n"},
+      {"torus.life", "#Life 1.06\n#R 23/3:T72,48\n5 4\n6 5\n4 6\n5 6\n6 6\n"},
+  };
+  for (const auto& [name, text] : files) {
+    put(name, text);
+    const int line = std::string(name) == "torus.rle" ? 3 : 2;
+    EXPECT_EQ(converted(name, "out.rle"),
+              std::pair(0, "brindlex: "s + name + " line " + std::to_string(line) + ":" + note));
+    EXPECT_EQ(get("out.rle"), "x = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n") << name;
+  }
+  // A bad suffix or another rule on a grid is refused, and nothing is written.
+  put("out.rle", "!old\n");
+  put("bad.life", "#Life 1.06\n#R B3/S23:T-1,5\n0 0\n");
+  put("bad.rle", "x = 1, y = 1, rule = B36/S23:T72,48\no!\n");
+  EXPECT_EQ(converted("bad.life", "out.rle"),
+            std::pair(4,
+                      "brindlex: bad.life line 2: the rule B3/S23:T-1,5 names no bounded grid "
+                      "after its \":\" (such as :T72,48 or :P30,20)\n"s));
+  EXPECT_EQ(converted("bad.rle", "out.rle"),
+            std::pair(4,
+                      "brindlex: bad.rle line 1: the rule B36/S23:T72,48 is not Conway's Life "
+                      "(B3/S23)\n"s));
+  EXPECT_EQ(get("out.rle"), "!old\n");
+}
+
+TEST_F(Convert, LifeFilesEmptyHugeBinaryOrEndlessAreRefused) {
+  using namespace std::string_literals;
+  put("empty.lif", "");
+  put("binary.life", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0"s);
+  put("long.life", "#Life 1.06\n" + std::string(70000, '1') + " 0\n");
+  {
+    std::ofstream huge("huge.life", std::ios::binary);
+    huge << "#Life 1.06\n";
+    const std::string block(1 << 20, '\n');
+    for (int i = 0; i < 17; ++i) huge << block;
+  }
+  fs::create_symlink("/dev/zero", "zero.lif");
+  constexpr uintmax_t kTiB = uintmax_t(1) << 40;
+  put("sparse.life", "#Life 1.06\n");
+  fs::resize_file("sparse.life", kTiB);
+  const std::pair<const char*, const char*> cases[] = {
+      {"empty.lif", "empty.lif is empty"},
+      {"binary.life", "binary.life line 1: no header line \"#Life 1.05\" or \"#Life 1.06\""},
+      {"long.life",
+       "long.life line 2: longer than 65536 characters, no pattern file has such a line"},
+      {"huge.life", "huge.life is larger than 16 MiB, the most a pattern file may be"},
+      {"sparse.life", "sparse.life is larger than 16 MiB, the most a pattern file may be"},
+      {"zero.lif", "zero.lif is a link to a device, not a pattern file"},
+  };
+  const std::string files = listing();
+  for (const auto& [in, message] : cases) {
+    EXPECT_EQ(converted(in, "out.kv"), std::pair(4, "brindlex: "s + message + "\n"));
+    EXPECT_EQ(listing(), files);
+  }
+  // An empty pattern is written as the header alone, but has no rectangle for a .kv.
+  put("none.life", "#Life 1.06\n");
+  EXPECT_EQ(converted("none.life", "none.lif"), std::pair(0, ""s));
+  EXPECT_EQ(get("none.lif"), "#Life 1.05\n#N\n");
+  EXPECT_EQ(converted("none.lif", "none.kv").first, 4);
+  EXPECT_FALSE(fs::exists("none.kv"));
+}
+
+TEST_F(Convert, NamesTheFiveExtensionsForAnUnknownOne) {
+  using namespace std::string_literals;
+  put("g.lif", kGlider105);
+  EXPECT_EQ(
+      converted("g.lif", "g.lf"),
+      std::pair(2, "brindlex: --convert: g.lf must end in .kv, .rle, .cells, .lif or .life\n"s));
+  interchange::Pattern p;
+  std::string error, note = "stale";
+  EXPECT_FALSE(interchange::read_pattern_file("g.kv", p, error, &note));
+  EXPECT_EQ(error, "g.kv is not an .rle, .cells, .lif or .life file");
+  EXPECT_EQ(note, "");
+  ASSERT_TRUE(interchange::read_pattern_file("g.lif", p, error, &note)) << error;
+  EXPECT_EQ(std::pair(p.rows, p.cols), std::pair(3, 3));
 }
 
 }  // namespace

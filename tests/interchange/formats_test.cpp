@@ -74,9 +74,9 @@ TEST(ReadRle, RefusesWithTheFileItsLineAndTheFault) {
   const Case cases[] = {
       {"x = 3, y = 3, rule = B36/S23\nbo$2bo$3o!",
        "t.rle line 1: the rule B36/S23 is not Conway's Life (B3/S23)"},
-      {"#C torus\nx = 3, y = 3, rule = B3/S23:T10,10\no!",
-       "t.rle line 2: the rule B3/S23:T10,10 is not Conway's Life (B3/S23)"},
-      {"x = 3, rule = B3/S23:T10,10, y = 3\no!", "t.rle line 1: the rule B3/S23:T10,10 is not"},
+      {"#C torus\nx = 3, y = 3, rule = B36/S23:T10,10\no!",
+       "t.rle line 2: the rule B36/S23:T10,10 is not Conway's Life (B3/S23)"},
+      {"x = 3, rule = B36/S23:T10,10, y = 3\no!", "t.rle line 1: the rule B36/S23:T10,10 is not"},
       {"x = 3, y = 1\nbo\nB!",
        "t.rle line 3: the cell state B is neither dead (b) nor live (o): only two states"},
       {"x = 288, y = 1\no!",

@@ -13,9 +13,18 @@ installed+=("$prefix/bin/brindlex")
 
 cmake --install "$build" --prefix "$prefix" > install.log 2>&1 || { cat install.log; fail "install"; }
 for f in bin/brindlex share/brindlex/brindlex.hlp share/man/man6/brindlex.6 \
-  share/applications/brindlex.desktop; do
+  share/applications/brindlex.desktop share/metainfo/io.github.brindlex.brindlex.metainfo.xml \
+  share/doc/brindlex/copyright; do
   [ -f "$prefix/$f" ] || fail "$f not installed"
 done
+# The icon is drawn by the build, which a cross build does not do.
+if [ -d "$build/icons" ]; then
+  for pair in 48x48/apps/brindlex.png=brindlex-48.png 256x256/apps/brindlex.png=brindlex-256.png \
+    scalable/apps/brindlex.svg=brindlex.svg; do
+    cmp -s "$build/icons/${pair#*=}" "$prefix/share/icons/hicolor/${pair%%=*}" ||
+      fail "icon ${pair%%=*} not installed from ${pair#*=}"
+  done
+fi
 [ -x "$prefix/bin/brindlex" ] || fail "bin/brindlex is not executable"
 cmp -s "$src/share/brindlex.hlp" "$prefix/share/brindlex/brindlex.hlp" || fail "help file differs"
 grep -q '^Exec=brindlex$' "$prefix/share/applications/brindlex.desktop" || fail "desktop entry"

@@ -2,15 +2,17 @@
 # SPDX-License-Identifier: MIT
 """Checks what the window shows on the X server against the headless pictures.
 
-  screen_check.py XWD WX WY WW WH POINTER PNG...
+  screen_check.py [--fit] XWD WX WY WW WH POINTER PNG...
 
 XWD is Xvfb's screen (its -fbdir file), WX WY WW WH the window's place on it,
 POINTER "none" or "X,Y" (the driver's pixel under the pointer's hot spot), and
 each PNG a headless `screen` dump of the moment. The window must show one of
-the PNGs exactly: every picture pixel a block of k x 2k window pixels of one
-colour, the picture centred at the largest whole multiple k of 640 x 400 that
-fits, black around it; with a pointer, differing from the PNG only inside the
-pointer's 16 x 16 cell, and somewhere there. Exit status 1 with the reason.
+the PNGs exactly: the picture centred at the largest whole multiple k of
+640 x 400 that fits (every picture pixel a block of k x 2k window pixels of
+one colour), or with --fit the largest 4:3 rectangle, every window pixel in
+it the colour of the picture pixel under its centre; black around it; with a
+pointer, differing from the PNG only inside the pointer's 16 x 16 cell, and
+somewhere there. Exit status 1 with the reason.
 """
 import os
 import struct
@@ -37,26 +39,46 @@ def read_xwd(path):
     return lambda x, y: pixels[y * stride + x] & 0xFFFFFF
 
 
-def window_picture(px, wx, wy, ww, wh):
+def placement(ww, wh, fit):
+    """The picture's place in a window of ww x wh: x, y, width, height."""
+    if fit:
+        if ww * 3 <= wh * 4:
+            pw, ph = ww, (ww * 6 + 4) // 8
+        else:
+            pw, ph = (wh * 8 + 3) // 6, wh
+    else:
+        k = max(1, min(ww // W, wh // (2 * H)))
+        pw, ph = W * k, 2 * H * k
+    return (ww - pw) // 2, (wh - ph) // 2, pw, ph
+
+
+def nearest(offset, shown, size):
+    """The picture pixel under the centre of window pixel offset."""
+    return (2 * offset + 1) * size // (2 * shown)
+
+
+def window_picture(px, wx, wy, ww, wh, fit):
     """The 640 x 200 picture the window shows, or the reason it shows none."""
-    k = max(1, min(ww // W, wh // (2 * H)))
-    ox, oy = (ww - W * k) // 2, (wh - 2 * H * k) // 2
+    ox, oy, pw, ph = placement(ww, wh, fit)
     for y in range(wh):
         for x in range(ww):
-            inside = ox <= x < ox + W * k and oy <= y < oy + 2 * H * k
+            inside = ox <= x < ox + pw and oy <= y < oy + ph
             if not inside and px(wx + x, wy + y) != 0:
                 return None, f"the border is not black at ({x}, {y})"
-    pic = []
-    for y in range(H):
-        row = []
-        for x in range(W):
-            block = {px(wx + ox + k * x + i, wy + oy + 2 * k * y + j)
-                     for i in range(k) for j in range(2 * k)}
-            if len(block) != 1 or block - {0, 0xFFFFFF}:
-                return None, f"pixel ({x}, {y}) is not one black or white block of {k} x {2 * k}"
-            row.append(block.pop() != 0)
-        pic.append(row)
-    return pic, None
+    columns = [nearest(x, pw, W) for x in range(pw)]
+    shown = [[None] * W for _ in range(H)]
+    for y in range(ph):
+        row, sy = shown[nearest(y, ph, H)], nearest(y, ph, H)
+        for x in range(pw):
+            colour, sx = px(wx + ox + x, wy + oy + y), columns[x]
+            if colour not in (0, 0xFFFFFF) or row[sx] not in (None, colour):
+                what = f"one black or white block of {pw // W} x {ph // H}" if not fit else \
+                    "shown in one colour, black or white"
+                return None, f"pixel ({sx}, {sy}) is not {what}"
+            row[sx] = colour
+    if any(None in row for row in shown):
+        return None, "the window leaves out some pixels of the picture"
+    return [[c != 0 for c in row] for row in shown], None
 
 
 def differs(pic, ref, pointer):
@@ -72,9 +94,12 @@ def differs(pic, ref, pointer):
 
 
 def main(argv):
+    fit = argv[1:2] == ["--fit"]
+    if fit:
+        argv = argv[:1] + argv[2:]
     xwd, wx, wy, ww, wh, pointer = argv[1], *map(int, argv[2:6]), argv[6]
     pointer = None if pointer == "none" else tuple(map(int, pointer.split(",")))
-    pic, why = window_picture(read_xwd(xwd), wx, wy, ww, wh)
+    pic, why = window_picture(read_xwd(xwd), wx, wy, ww, wh, fit)
     if pic is None:
         print(f"FAIL: {why}")
         return 1

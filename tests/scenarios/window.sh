@@ -4,29 +4,17 @@
 # it (at scale 1 with the pointer, at scale 2 without a mouse), are the
 # headless run's `screen` dumps of the same screens (at rest, then after
 # typing Ins and s), F12 with
-# every picture name taken says so in the title, the window takes next to no
+# every picture name taken says so in the title, F9 records a GIF of what it
+# shows (and with every name taken says so; one running at the end is
+# finished), the window takes next to no
 # processor time while it waits, and Esc then y ends it with status 0.
 set -euo pipefail
-bin=$(realpath "$1")
-here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-dir=$(mktemp -d)
-xpid= pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-cd "$dir"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/window.bash"
+window_scenario "$1"
 
 # The resting screen, headless: after the demonstration, at several moments
 # within two blinks of the magnifier, so both of its phases are there; then
 # the same after Ins (a cell at the cursor) and s (Step: it dies, Gen 1).
-pictures() { for i in 1 2 3 4 5 6 7 8; do echo "screen $1-$i.png"; echo "frames 5"; done; }
 {
   echo "frames 600"
   pictures rest
@@ -42,62 +30,6 @@ pictures() { for i in 1 2 3 4 5 6 7 8; do echo "screen $1-$i.png"; echo "frames 
 for a in step-*.png; do
   for b in rest-*.png; do cmp -s "$a" "$b" && fail "Ins and s left the screen as it was"; done
 done
-
-mkdir fb
-Xvfb -displayfd 3 -screen 0 1400x900x24 -fbdir fb -nolisten tcp 3>display 2>xvfb.log &
-xpid=$!
-for _ in $(seq 100); do [ -s display ] && break; sleep 0.1; done
-[ -s display ] || fail "Xvfb did not start: $(cat xvfb.log)"
-export DISPLAY=:$(head -1 display)
-# The software renderer and no sound: the same on every machine.
-export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
-# The system's X and SDL libraries keep memory to the end; only ours is checked.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-
-# start ARGS...: the window run, its window in $wid, the demonstration over.
-start() {
-  "$bin" "$@" > out.log 2>&1 &
-  pid=$!
-  wid=
-  for _ in $(seq 200); do
-    wid=$(xdotool search --name '^Brindlex$' 2>/dev/null | head -1) && [ -n "$wid" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "the window run ended early: $(cat out.log)"
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "no window appeared"
-  xdotool windowfocus --sync "$wid"
-  # Let the demonstration end and the main loop settle.
-  sleep 4
-}
-
-# check_screen NAME POINTER: the window as the X server shows it is one of the
-# headless pictures NAME-*.png, the pointer's hot spot at POINTER ("none", or
-# "X,Y" in the driver's pixels). The screen is copied again a few times, as a
-# copy can catch the window half way through drawing a frame.
-check_screen() {
-  local why=
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  for _ in $(seq 10); do
-    cp fb/Xvfb_screen0 screen.xwd
-    why=$(python3 "$here/screen_check.py" screen.xwd "$X" "$Y" "$WIDTH" "$HEIGHT" "$2" "$1"-*.png) &&
-      return 0
-    sleep 0.2
-  done
-  fail "on the X server: ${why#FAIL: }"
-}
-
-# quit: Esc opens the Quit menu; Yes ends the program with status 0.
-quit() {
-  xdotool key Escape
-  sleep 0.5
-  kill -0 "$pid" 2>/dev/null && xdotool key y
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not end after Esc and y"
-  local status=0
-  wait "$pid" || status=$?
-  pid=
-  [ "$status" -eq 0 ] || fail "exit status $status: $(cat out.log)"
-}
 
 start --scale 1
 
@@ -166,10 +98,51 @@ for _ in $(seq 100); do
 done
 [ "$title" = Brindlex ] || fail "the title still says \"$title\""
 
+# F9 records what the window shows until the next F9, the title saying so
+# meanwhile: three steps from the screen above (Gen 1) make a GIF of 640 x
+# 400 whose frames decode, the last of them the headless picture of Gen 4.
+gif_check=${BRINDLEX_GIF_CHECK:-$(dirname "$bin")/tests/gif_check}
+{
+  echo "frames 600"
+  echo "key Ins s s s s"
+  pictures four
+} > four.script
+"$bin" --headless --script four.script || fail "the headless run ended with $?"
+wait_title() {
+  for _ in $(seq 50); do
+    title=$(xdotool getwindowname "$wid")
+    [ "$title" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "the title is \"$title\", not \"$1\""
+}
+xdotool key F9
+wait_title "Brindlex — recording"
+xdotool key s s s
+sleep 0.5
+xdotool key F9
+wait_title Brindlex
+for _ in $(seq 50); do [ -e brindlex-000.gif ] && break; sleep 0.1; done
+"$gif_check" brindlex-000.gif four-*.png || fail "F9's recording: see above"
+# With every name taken F9 records nothing, and says so as F12 does.
+for n in $(seq 1 999); do : > "$(printf 'brindlex-%03d.gif' "$n")"; done
+before=$(ls -A)
+xdotool key F9
+notice="F9: no recording written: all of brindlex-000.gif to brindlex-999.gif are taken"
+wait_title "$notice"
+[ "$(ls -A)" = "$before" ] || fail "F9 with every name taken changed the directory"
+grep -qxF "brindlex: $notice" out.log || fail "standard error did not say it: $(cat out.log)"
+wait_title Brindlex
+
 quit
 
 # At scale 2 without a mouse: no pointer, every pixel a block of 2 x 4.
+# A recording that runs when the program ends is finished, not lost.
+rm -f brindlex-*.gif
 start --scale 2 --no-mouse
 check_screen bare none
+xdotool key F9
+wait_title "Brindlex — recording"
 quit
+"$gif_check" brindlex-000.gif || fail "the recording running at the end: see above"
 echo "window scenario passed"

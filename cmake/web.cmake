@@ -1,0 +1,30 @@
+# SPDX-License-Identifier: MIT
+# The browser page (emcmake cmake -DBRINDLEX_WEB=ON; scripts/web does it): the
+# program's floors as they are, under the page's own front end, into
+# BRINDLEX_WEB_DIR beside the page and the help file packed in.
+set(BRINDLEX_WEB_DIR ${CMAKE_BINARY_DIR} CACHE PATH "Where the served files go")
+
+add_executable(brindlex src/host/web.cpp src/host/keymap.cpp src/host/page_keys.cpp src/host/options.cpp
+                        src/host/picture.cpp)
+target_include_directories(brindlex PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(brindlex PRIVATE bx_commands)
+set_target_properties(brindlex PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY
+                                                        ${BRINDLEX_WEB_DIR})
+# The program's loops block as they do on a PC: ASYNCIFY turns the host's
+# waits into yields to the browser. The current directory is the browser's
+# storage (IDBFS); the help file is in the program's folder, /brindlex.
+set(web_async_imports "['web_wait_input','web_sleep','web_yield','web_sync']")
+target_link_options(
+  brindlex PRIVATE
+  -sASYNCIFY=1
+  "-sASYNCIFY_IMPORTS=${web_async_imports}"
+  -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXIT_RUNTIME=1
+  -sENVIRONMENT=web
+  -sFORCE_FILESYSTEM=1
+  "-sEXPORTED_RUNTIME_METHODS=['FS']"
+  -lidbfs.js
+  "--embed-file=${CMAKE_SOURCE_DIR}/share/brindlex.hlp@/brindlex/brindlex.hlp")
+set_property(TARGET brindlex APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/share/brindlex.hlp)
+configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${BRINDLEX_WEB_DIR}/index.html COPYONLY)

@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds the Debian package (scripts/package) and checks it as a user gets it:
+# its name, control fields, Depends and files; installs it with dpkg (or, when
+# that cannot be done, unpacks it into a scratch root), validates the shipped
+# desktop entry and metainfo, reads the icon back, runs the installed program
+# from another directory so that it must find its help file where it is
+# installed, and removes the package again. Ends with "package: N passed, M failed".
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+here="$root/tests/package"
+source "$root/scripts/setup.sh"
+ensure_packages dpkg-dev desktop-file-utils appstream python3 binutils
+
+passed=0
+failed=0
+# Runs a check in a subshell, its output kept as the reason it failed.
+check() {
+  local name=$1
+  shift
+  local why
+  if why=$("$@" 2>&1); then
+    passed=$((passed + 1))
+    echo "ok - $name"
+  else
+    failed=$((failed + 1))
+    echo "FAIL - $name: $why"
+  fi
+}
+summary() { echo "package: $passed passed, $failed failed"; }
+
+scratch=$(mktemp -d)
+installed_by_us=0
+cleanup() {
+  if [ $installed_by_us = 1 ]; then
+    dpkg --purge brindlex > "$scratch/remove.log" 2>&1 || cat "$scratch/remove.log"
+  fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+# An interrupted run still removes what it installed.
+trap 'exit 130' INT TERM
+
+arch=$(dpkg --print-architecture)
+if ! deb=$("$root/scripts/package"); then
+  failed=$((failed + 1))
+  echo "FAIL - build: scripts/package failed"
+  summary
+  exit 1
+fi
+passed=$((passed + 1))
+echo "ok - build: $deb ($(stat -c %s "$deb") bytes)"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+
+name_and_fields() {
+  local version
+  version=$(field Version)
+  [ "$(basename "$deb")" = "brindlex_${version}_${arch}.deb" ] ||
+    { echo "named $(basename "$deb"), not brindlex_${version}_${arch}.deb"; return 1; }
+  local want got
+  for want in "Package=brindlex" "Architecture=$arch" "Section=games" \
+    "Maintainer=Brindlex authors"; do
+    got=$(field "${want%%=*}")
+    [ "$got" = "${want#*=}" ] || { echo "${want%%=*} is '$got', not '${want#*=}'"; return 1; }
+  done
+  [ "$(field Description | wc -l)" -ge 3 ] || { echo "a description of fewer than three lines"; return 1; }
+}
+check "name and control fields" name_and_fields
+
+# Every file of the package, nothing more, each with its mode.
+contents() {
+  local want got
+  want=$(sort <<'LIST'
+-rwxr-xr-x ./usr/bin/brindlex
+-rw-r--r-- ./usr/share/applications/brindlex.desktop
+-rw-r--r-- ./usr/share/brindlex/brindlex.hlp
+-rw-r--r-- ./usr/share/doc/brindlex/copyright
+-rw-r--r-- ./usr/share/icons/hicolor/256x256/apps/brindlex.png
+-rw-r--r-- ./usr/share/icons/hicolor/48x48/apps/brindlex.png
+-rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/brindlex.svg
+-rw-r--r-- ./usr/share/man/man6/brindlex.6
+-rw-r--r-- ./usr/share/metainfo/io.github.brindlex.brindlex.metainfo.xml
+LIST
+  )
+  got=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $6 }' | sort)
+  [ "$got" = "$want" ] || { diff <(echo "$want") <(echo "$got"); return 1; }
+  dpkg-deb -c "$deb" | awk '$2 != "root/root" { print "owned by " $2 ": " $6; bad = 1 } END { exit bad }'
+}
+check "contents" contents
+
+# The libraries the packaged program links, each with the package it needs:
+# the window's and the pictures' always, GIF recording's when it is built in.
+unpacked="$scratch/unpacked"
+dpkg-deb -x "$deb" "$unpacked"
+depends() {
+  local needed deps pair lib pkg
+  needed=" $(readelf -d "$unpacked/usr/bin/brindlex" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ') "
+  deps=" $(field Depends | sed 's/([^)]*)//g; s/[,|]/ /g' | tr -s ' ') "
+  for pair in libSDL2-2.0.so.0=libsdl2-2.0-0 libpng16.so.16=libpng16-16 libgif.so.7=libgif7 \
+    libc.so.6=libc6; do
+    lib=${pair%%=*} pkg=${pair#*=}
+    if [[ "$needed" != *" $lib "* ]]; then
+      [ "$lib" = libgif.so.7 ] && continue
+      echo "the program does not link $lib (it links:$needed)"
+      return 1
+    fi
+    [[ "$deps" == *" $pkg "* ]] || { echo "links $lib but Depends lacks $pkg: $(field Depends)"; return 1; }
+  done
+}
+check "Depends" depends
+
+# Installed with dpkg where we may and the package is not there already
+# (someone's own install is left alone); otherwise the unpacked tree stands in.
+prefix=""
+if [ "$(id -u)" -eq 0 ] && ! dpkg -s brindlex > /dev/null 2>&1; then
+  installed_by_us=1
+  install_it() { dpkg -i "$deb" > "$scratch/install.log" 2>&1 || { cat "$scratch/install.log"; return 1; }; }
+  check "dpkg -i" install_it
+else
+  prefix=$unpacked
+  echo "package: dpkg -i not done (not root, or brindlex already installed): using dpkg-deb -x into $prefix"
+fi
+
+validators() {
+  desktop-file-validate "$prefix/usr/share/applications/brindlex.desktop" || return 1
+  appstreamcli validate --no-net "$prefix/usr/share/metainfo/io.github.brindlex.brindlex.metainfo.xml" ||
+    return 1
+  grep -qx 'Icon=brindlex' "$prefix/usr/share/applications/brindlex.desktop" ||
+    { echo "the desktop entry names no Icon=brindlex"; return 1; }
+}
+check "desktop-file-validate and appstreamcli validate" validators
+
+icons() {
+  local hicolor="$prefix/usr/share/icons/hicolor"
+  python3 "$here/icon_check.py" "$hicolor/48x48/apps/brindlex.png" \
+    "$hicolor/256x256/apps/brindlex.png" "$hicolor/scalable/apps/brindlex.svg"
+}
+check "icon" icons
+
+# From an empty directory, with a PATH that holds no help file: Help's first
+# topic and a topic chosen from the menu come from share/brindlex/.
+help_found() {
+  local run="$scratch/elsewhere" hlp="$prefix/usr/share/brindlex/brindlex.hlp"
+  mkdir -p "$run"
+  cat > "$run/s" <<'SCRIPT'
+frames 300
+key h
+text menu.txt
+key k
+text keys.txt
+key Space
+key H
+text first.txt
+key Space
+SCRIPT
+  (cd "$run" && PATH=/usr/bin:/bin "$prefix/usr/bin/brindlex" --headless --script s) ||
+    { echo "exit status $?"; return 1; }
+  grep -q 'Help:' "$run/menu.txt" || { echo "no Help menu"; cat "$run/menu.txt"; return 1; }
+  local topic file want
+  for topic in Keys=keys.txt Brindlex=first.txt; do
+    file="$run/${topic#*=}"
+    want=$(sed -n "/^%${topic%%=*}\$/{n;p;q}" "$hlp")
+    [ "$(sed -n 1p "$file" | sed 's/ *$//')" = "$want" ] ||
+      { echo "${topic%%=*} row 0: '$(sed -n 1p "$file")', not '$want'"; return 1; }
+    sed -n 25p "$file" | grep -qF '[ Press any key to continue... ]' ||
+      { echo "${topic%%=*}: no closing line"; return 1; }
+  done
+  [ "$("$prefix/usr/bin/brindlex" --version)" = "Brindlex 1.00" ] || { echo "--version"; return 1; }
+}
+check "the installed program finds its help file" help_found
+
+if [ $installed_by_us = 1 ]; then
+  remove_it() {
+    dpkg --purge brindlex > "$scratch/remove.log" 2>&1 || { cat "$scratch/remove.log"; return 1; }
+    if dpkg -s brindlex > /dev/null 2>&1; then echo "still known to dpkg"; return 1; fi
+    local f
+    for f in /usr/bin/brindlex /usr/share/brindlex /usr/share/metainfo/io.github.brindlex.brindlex.metainfo.xml \
+      /usr/share/icons/hicolor/48x48/apps/brindlex.png /usr/share/doc/brindlex; do
+      [ ! -e "$f" ] || { echo "$f is left behind"; return 1; }
+    done
+  }
+  check "dpkg --purge" remove_it
+  installed_by_us=0
+fi
+
+summary
+[ $failed -eq 0 ]
