@@ -119,7 +119,8 @@ wait_title() {
 xdotool key F9
 wait_title "Brindlex — recording"
 xdotool key s s s
-sleep 0.5
+# Time for the three steps to be drawn and recorded, on a loaded machine too.
+sleep 1.5
 xdotool key F9
 wait_title Brindlex
 for _ in $(seq 50); do [ -e brindlex-000.gif ] && break; sleep 0.1; done
