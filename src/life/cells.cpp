@@ -135,23 +135,37 @@ void gather_words_for_row(const uint8_t* p, int n, uint64_t* words) {
   gather_words(p, n, words);
 }
 
-// One row's cells, gathered as getrow gathers them (nwords words from image
-// byte base / 4 on, at least one word more writable), packed into buf as
-// getrow packs them but always in whole words; the span's length or 0.
-inline int pack_words(uint64_t* w, int nwords, int base, int col, int end, uint8_t* buf,
-                      int* first) {
+// The words w of a row (nwords of them, bit 63 - t of word t / 64 the cell
+// base + t, one more word writable) cut to the range col .. end - 1, with a
+// zero word after them, the most the packing shifts read past the range.
+// False when no cell of the range lives; else where the packed span starts
+// (at the first live cell when it lies in the range's first image byte,
+// otherwise at the start of the image byte that holds it) and its last live
+// cell.
+[[gnu::always_inline]] inline bool live_span(uint64_t* w, int nwords, int base, int col, int end,
+                                             int* start, int* last_live) {
   const int nbits = end - base;
   w[nwords] = 0;
   w[0] &= ~uint64_t{0} >> (col & 3);
   if (nbits & 63) w[nwords - 1] &= ~(~uint64_t{0} >> (nbits & 63));
   int i = 0;
   while (i < nwords && w[i] == 0) ++i;
-  if (i == nwords) return 0;
+  if (i == nwords) return false;
   const int live = base + 64 * i + std::countl_zero(w[i]);
   int j = nwords - 1;
   while (w[j] == 0) --j;
-  const int last_live = base + 64 * j + 63 - std::countr_zero(w[j]);
-  const int start = live < base + 4 ? live : (live & ~3);
+  *last_live = base + 64 * j + 63 - std::countr_zero(w[j]);
+  *start = live < base + 4 ? live : (live & ~3);
+  return true;
+}
+
+// One row's cells, gathered as getrow gathers them (nwords words from image
+// byte base / 4 on, at least one word more writable), packed into buf as
+// getrow packs them but always in whole words; the span's length or 0.
+inline int pack_words(uint64_t* w, int nwords, int base, int col, int end, uint8_t* buf,
+                      int* first) {
+  int start, last_live;
+  if (!live_span(w, nwords, base, col, end, &start, &last_live)) return 0;
   *first = start;
   const int span = end - start;
   const int bytes = (span + 7) / 8;
@@ -299,27 +313,13 @@ int getrow(int row, int col, int count, uint8_t* buf, int* first) {
   const uint8_t* line = universe_image() + pc::row_offset(row + 1);
   const int end = col + count;  // one past the range
 
-  // The cells from the image byte of col on, 64 to a word: bit 63 - t of
-  // word t / 64 is cell base + t. Outside the range they are cleared, and a
-  // zero word follows it, the most the shifts below read past the range.
+  // The cells from the image byte of col on, 64 to a word.
   const int base = col & ~3;
-  const int nbits = end - base, nwords = (nbits + 63) / 64;
+  const int nwords = (end - base + 63) / 64;
   uint64_t w[8];
   gather_words_for_row(line + (base >> 2), nwords, w);  // the vector path may write one more
-  w[nwords] = 0;
-  w[0] &= ~uint64_t{0} >> (col & 3);
-  if (nbits & 63) w[nwords - 1] &= ~(~uint64_t{0} >> (nbits & 63));
-
-  int i = 0;
-  while (i < nwords && w[i] == 0) ++i;
-  if (i == nwords) return 0;
-  const int live = base + 64 * i + std::countl_zero(w[i]);
-  int j = nwords - 1;
-  while (w[j] == 0) --j;
-  const int last_live = base + 64 * j + 63 - std::countr_zero(w[j]);
-  // The span starts at the first live cell when it lies in the range's first
-  // image byte, otherwise at the start of the image byte that holds it.
-  const int start = live < base + 4 ? live : (live & ~3);
+  int start, last_live;
+  if (!live_span(w, nwords, base, col, end, &start, &last_live)) return 0;
   *first = start;
 
   const int span = end - start;

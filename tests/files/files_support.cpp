@@ -63,31 +63,6 @@ std::vector<std::string> entries() {
   return names;
 }
 
-int run_program(const std::string& script, size_t heap, const std::function<void()>& in_child) {
-  std::fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<host::ScriptLine> lines;
-    std::string error;
-    if (!host::parse_script(script, "t.script", lines, error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      _exit(90);
-    }
-    pc::reset();
-    pc::mouse::install(true);
-    if (heap) brindlex::set_heap_budget(heap);
-    if (in_child) in_child();
-    auto* driver = new host::ScriptHost(std::move(lines), "t.script");
-    driver->start_when(host::keyboard_called);
-    host::install(driver);
-    host::probe_program();
-    brindlex::program_main();
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 namespace {
 
 // Gives up after as many polls as the stall guard allows, so that a state that

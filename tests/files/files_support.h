@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "program_support.h"
 #include "shell/shell_fixture.h"
 
 namespace files_test {
@@ -29,12 +30,8 @@ void spit(const std::string& name, const std::string& bytes);
 bool exists(const std::string& name);
 std::vector<std::string> entries();  // the current directory's names, sorted
 
-// Runs the whole program (start-up, main loop) in a child process with the
-// input script `script` and the given heap budget (0: the default), after
-// in_child (when given) has run there; the child's exit status, or -1 when it
-// did not end normally.
-int run_program(const std::string& script, size_t heap = 0,
-                const std::function<void()>& in_child = nullptr);
+// The whole program in a child process under an input script.
+using test_support::run_program;
 
 // A pattern file written by hand: header, then the rows' lines with CR LF.
 std::string kv_file(const std::string& header, const std::vector<std::string>& rows);

@@ -21,22 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "gif_support.h"
 #include "pc/cga.h"
 
 namespace {
-
-std::vector<uint8_t> read_png(const std::string& path, int& w, int& h) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  std::vector<uint8_t> pixels;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return pixels;
-  image.format = PNG_FORMAT_GRAY;
-  w = int(image.width);
-  h = int(image.height);
-  pixels.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) pixels.clear();
-  return pixels;
-}
 
 class Dump : public ::testing::Test {
  protected:

@@ -4,6 +4,7 @@
 #include "gif_support.h"
 
 #include <gif_lib.h>
+#include <png.h>
 
 #include <filesystem>
 #include <numeric>
@@ -78,6 +79,19 @@ DecodedGif decode_gif(const std::string& path) {
   }
   DGifCloseFile(gif, &code);
   return out;
+}
+
+std::vector<uint8_t> read_png(const std::string& path, int& w, int& h) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<uint8_t> pixels;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return pixels;
+  image.format = PNG_FORMAT_GRAY;
+  w = int(image.width);
+  h = int(image.height);
+  pixels.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) pixels.clear();
+  return pixels;
 }
 
 std::vector<std::string> dot_files(const std::string& dir) {

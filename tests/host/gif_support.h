@@ -3,6 +3,7 @@
 // its delays, and every frame drawn over the ones before it as a viewer
 // draws it, as the 640 x 200 picture it was made from.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct DecodedGif {
 // Decodes path with DGifSlurp. Each frame must lie on the screen, use the
 // screen's colours, and draw every pixel row twice.
 DecodedGif decode_gif(const std::string& path);
+
+// A PNG read back as grey pixels, its size in w and h; empty when it cannot
+// be read.
+std::vector<uint8_t> read_png(const std::string& path, int& w, int& h);
 
 // The files in dir whose names begin with a dot: temporaries left behind.
 std::vector<std::string> dot_files(const std::string& dir);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "gif_support.h"
+#include "program_support.h"
 #include "host/probe.h"
 #include "host/script.h"
 #include "pc/cga.h"
@@ -234,44 +235,12 @@ TEST_F(Record, ALongRecordingGrowsItsFileNotItsMemory) {
   EXPECT_EQ(decode_gif(at("r.gif")).frames.size(), 650u);
 }
 
-std::vector<uint8_t> read_png(const std::string& path, int& w, int& h) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  std::vector<uint8_t> pixels;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return pixels;
-  image.format = PNG_FORMAT_GRAY;
-  w = int(image.width);
-  h = int(image.height);
-  pixels.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) pixels.clear();
-  return pixels;
-}
-
 std::string slurp(const std::string& path) {
   std::ifstream in(path);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The program itself, headless, in a child: its exit status.
-int run_program(const std::string& script) {
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<host::ScriptLine> lines;
-    std::string error;
-    if (!host::parse_script(script, "t.script", lines, error)) _exit(90);
-    pc::reset();
-    pc::mouse::install(true);
-    auto* driver = new host::ScriptHost(std::move(lines), "t.script");
-    driver->start_when(host::keyboard_called);
-    host::install(driver);
-    host::probe_program();
-    brindlex::program_main();
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using test_support::run_program;
 
 // An R-pentomino drawn with Ins and the arrows, Go recorded for exactly 120
 // generations (`gens 120`, then the dump and `record end` before the Esc that
