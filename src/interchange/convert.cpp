@@ -68,31 +68,6 @@ FILE* open_input(const std::string& path, const char* mode, std::string& error, 
   return f;
 }
 
-bool read_whole(const std::string& path, std::string& text, std::string& error) {
-  struct stat st;
-  FILE* f = open_input(path, "rb", error, st);
-  if (!f) return false;
-  if (st.st_size > kMaxFileBytes) {
-    std::fclose(f);
-    return error = path + kTooLarge, false;
-  }
-  char buf[65536];
-  size_t n;
-  // The size can grow while the file is read.
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-    text.append(buf, n);
-    if (long(text.size()) > kMaxFileBytes) {
-      std::fclose(f);
-      return error = path + kTooLarge, false;
-    }
-  }
-  const bool failed = std::ferror(f) != 0;
-  const int saved = errno;
-  std::fclose(f);
-  if (failed) return error = path + " cannot be read: " + std::strerror(saved), false;
-  return true;
-}
-
 // The universe the .kv side works on: off the screen, empty, in the normal or
 // the wide geometry.
 void fresh_universe(bool wide_view) {
@@ -199,6 +174,31 @@ Placing centred(const Pattern& p) {
   return at;
 }
 
+bool read_whole_file(const std::string& path, std::string& text, std::string& error) {
+  struct stat st;
+  FILE* f = open_input(path, "rb", error, st);
+  if (!f) return false;
+  if (st.st_size > kMaxFileBytes) {
+    std::fclose(f);
+    return error = path + kTooLarge, false;
+  }
+  char buf[65536];
+  size_t n;
+  // The size can grow while the file is read.
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    text.append(buf, n);
+    if (long(text.size()) > kMaxFileBytes) {
+      std::fclose(f);
+      return error = path + kTooLarge, false;
+    }
+  }
+  const bool failed = std::ferror(f) != 0;
+  const int saved = errno;
+  std::fclose(f);
+  if (failed) return error = path + " cannot be read: " + std::strerror(saved), false;
+  return true;
+}
+
 Format format_of(const std::string& name) {
   if (ends_with(name, ".kv")) return Format::Kv;
   if (ends_with(name, ".rle")) return Format::Rle;
@@ -215,7 +215,7 @@ bool read_pattern_file(const std::string& path, Pattern& out, std::string& error
   if (format == Format::None || format == Format::Kv)
     return error = path + " is not an .rle, .cells, .lif or .life file", false;
   std::string text;
-  if (!read_whole(path, text, error)) return false;
+  if (!read_whole_file(path, text, error)) return false;
   if (format == Format::Rle) return read_rle(text, path, out, error, note);
   if (format == Format::Cells) return read_cells(text, path, out, error);
   return read_life(text, path, out, error, note);

@@ -59,6 +59,12 @@ bool read_life(std::string_view text, const std::string& name, Pattern& out, std
 enum class Format { None, Kv, Rle, Cells, Lif, Life };
 Format format_of(const std::string& name);
 
+// A file people make, read whole: a regular file (no directory, FIFO or
+// device, nor a link to one) of at most 16 MiB; false with `error` naming the
+// file and what is wrong ("… is larger than 16 MiB, the most a pattern file
+// may be", "… is a directory, not a pattern file", "… cannot be read: …").
+bool read_whole_file(const std::string& path, std::string& text, std::string& error);
+
 // A pattern file in one of the community's formats (not .kv, which is the
 // program's own and read by its own reader): a regular file of at most 16 MiB,
 // read whole and parsed by the reader its extension names; false with `error`

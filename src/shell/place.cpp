@@ -5,12 +5,7 @@
 // back again as RLE. Every refusal is found before anything changes.
 #include "shell/place.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -21,7 +16,6 @@
 #include "life/heap.h"
 #include "life/life.h"
 #include "life/snapshot.h"
-#include "pc/dos.h"
 #include "shell/commands.h"
 #include "views/cursor.h"
 #include "views/magnifier.h"
@@ -32,7 +26,7 @@ using interchange::Pattern;
 
 namespace {
 
-constexpr size_t kMaxTextBytes = 16u << 20;  // as the interchange readers allow a file
+constexpr size_t kMaxTextBytes = 16u << 20;  // as read_whole_file allows a file
 constexpr int kWideCols = 287;
 
 struct Refusal {
@@ -59,40 +53,6 @@ long number_after(const std::string& s, const char* after) {
   for (; p < s.size() && std::isdigit(uint8_t(s[p])) && v < 100000000; ++p)
     v = v * 10 + (s[p] - '0');
   return v;
-}
-
-// A file's bytes, when it is a regular file of at most kMaxTextBytes.
-bool read_small_file(const std::string& path, std::string& text, Refusal& why) {
-  struct stat st;
-  const int fd = pc::dos::open_regular(path.c_str(), &st);
-  if (fd < 0) {
-    why.shown = st.st_mode != 0 ? "not a pattern file" : "cannot read the file";
-    why.full = path + (st.st_mode != 0 ? std::string(" is ") + pc::dos::kind_of(st.st_mode)
-                                       : std::string(" cannot be read: ") + std::strerror(errno));
-    return false;
-  }
-  if (st.st_size > off_t(kMaxTextBytes)) {
-    ::close(fd);
-    why = {"file over 16 MiB", path + " is larger than 16 MiB"};
-    return false;
-  }
-  char buf[65536];
-  ssize_t n;
-  while ((n = ::read(fd, buf, sizeof buf)) > 0) {
-    text.append(buf, size_t(n));
-    if (text.size() > kMaxTextBytes) break;
-  }
-  const int saved = errno;
-  ::close(fd);
-  if (n < 0) {
-    why = {"cannot read the file", path + " cannot be read: " + std::strerror(saved)};
-    return false;
-  }
-  if (text.size() > kMaxTextBytes) {
-    why = {"file over 16 MiB", path + " is larger than 16 MiB"};
-    return false;
-  }
-  return true;
 }
 
 // A .kv text as read_spec and read_rgn would take it with the wide switch
@@ -287,7 +247,10 @@ bool place_pattern_file(const std::string& path) {
   Refusal why;
   const interchange::Format format = interchange::format_of(path);
   if (format == interchange::Format::Kv) {
-    if (!read_small_file(path, text, why) || !check_kv(text, path, why)) return refuse(why), false;
+    std::string error;
+    if (!interchange::read_whole_file(path, text, error))
+      return refuse({short_reason(error), error}), false;
+    if (!check_kv(text, path, why)) return refuse(why), false;
   } else {
     Pattern p;
     std::string error, note;
