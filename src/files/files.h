@@ -3,6 +3,7 @@
 // destroys an old file, the completion of a typed name, and Read and Write.
 #pragma once
 #include <cstdio>
+#include <string>
 
 namespace brindlex {
 
@@ -37,6 +38,11 @@ int kv_parse_header(const char* line, char* mark, int* top, int* left, int* bott
 FILE* safe_create(const char* name);
 int safe_commit(FILE* f);
 void safe_abort(FILE* f);
+// A new private file in dir under the same kind of dot name (which the
+// program's directory search never lists), given a new file's mode, for
+// writers that choose the final name themselves: its descriptor with its path
+// in temp, or -1 with errno set.
+int create_temporary(const std::string& dir, std::string& temp);
 // Removes from dir the temporary files of safe_create that a run killed in
 // the middle of a write left behind, once they are older than max_age_seconds
 // (a younger one may belong to another instance still writing): how many.

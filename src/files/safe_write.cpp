@@ -60,6 +60,16 @@ bool is_temporary_name(const char* name) {
   return true;
 }
 
+// A new file under a dot name in dir ("" or ending in '/'), opened as
+// mkstemp opens it (O_EXCL: nobody else's file), then given mode, since
+// mkstemp makes it private.
+int open_temporary(const std::string& dir, mode_t mode, std::string& temp) {
+  temp = dir + kTempPrefix + "XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd >= 0) fchmod(fd, mode);
+  return fd;
+}
+
 void drop(Pending& p) {
   p.f = nullptr;
   p.temp.clear();
@@ -82,11 +92,9 @@ FILE* safe_create(const char* name) {
   size_t slash = target.rfind('/');
   std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   // A dot name: the directory search never lists it, so Read cannot offer it.
-  std::string temp = dir + kTempPrefix + "XXXXXX";
-  int fd = mkstemp(temp.data());
+  std::string temp;
+  const int fd = open_temporary(dir, new_file_mode(target), temp);
   if (fd < 0) return nullptr;
-  // mkstemp makes the file private; the pattern file gets a new file's mode.
-  fchmod(fd, new_file_mode(target));
   FILE* f = fdopen(fd, "w");
   if (!f) {
     close(fd);
@@ -97,6 +105,12 @@ FILE* safe_create(const char* name) {
   p->temp = temp;
   p->target = target;
   return f;
+}
+
+int create_temporary(const std::string& dir, std::string& temp) {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return open_temporary(dir + "/", 0666 & ~mask, temp);
 }
 
 int safe_commit(FILE* f) {

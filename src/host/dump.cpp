@@ -17,6 +17,7 @@
 #include <new>
 #include <vector>
 
+#include "files/files.h"
 #include "pc/cga.h"
 
 namespace host {
@@ -100,7 +101,7 @@ int write_all(int fd, const std::string& bytes) {
 // bytes in a new file in dir, on the disk: 0 with its name in temp, else the
 // reason with nothing left behind.
 int write_temporary(const std::string& dir, const std::string& bytes, std::string& temp) {
-  const int fd = create_temporary(dir, temp);
+  const int fd = brindlex::create_temporary(dir, temp);
   if (fd < 0) return errno;
   int reason = write_all(fd, bytes);
   if (!reason && fsync(fd) != 0) reason = errno;
@@ -129,18 +130,6 @@ bool write_screen_png(const std::string& path, std::string& error) {
     return false;
   }
   return write_file(path, bytes, error);
-}
-
-int create_temporary(const std::string& dir, std::string& temp) {
-  // O_EXCL, as mkstemp opens it: nobody else's file.
-  temp = dir + "/.brindlex-XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return -1;
-  // mkstemp makes the file private; the picture gets a new file's mode.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  return fd;
 }
 
 bool give_free_name(const std::string& dir, const std::string& temp, const char* extension,

@@ -43,11 +43,8 @@ bool write_file(const std::string& path, const std::string& contents, std::strin
 // the name written; false with the reason, having left nothing behind.
 bool save_picture(const std::string& dir, std::string& name_or_error);
 
-// What save_picture and the window's recording share. A new private file in
-// dir under a dot name (which the program's directory search never lists),
-// given a new file's mode: its descriptor with its path in temp, or -1 with
-// errno set.
-int create_temporary(const std::string& dir, std::string& temp);
+// What save_picture and the window's recording share: the temporary file is
+// brindlex::create_temporary's (files/files.h).
 // Gives the finished file temp in dir the first name brindlex-000.EXTENSION
 // to brindlex-999.EXTENSION that no directory entry has, replacing nothing:
 // true with that name; false with the reason, temp removed.

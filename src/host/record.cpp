@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/files.h"
 #include "pc/clock.h"
 #include "pc/host.h"
 
@@ -83,7 +84,7 @@ bool Recording::start(const std::string& dir, const std::string& path, uint64_t 
   abandon();
   // Past a file-size limit the write must fail and be reported, not end the program.
   std::signal(SIGXFSZ, SIG_IGN);
-  fd_ = create_temporary(dir, temp_);
+  fd_ = brindlex::create_temporary(dir, temp_);
   if (fd_ < 0) {
     error = std::strerror(errno);
     return false;
