@@ -23,6 +23,7 @@
 #include "shell/shell.h"
 #include "universes.h"
 #include "views/cursor.h"
+#include "views/dot_by_dot.h"
 #include "views/magnifier.h"
 #include "views/zoom.h"
 
@@ -55,38 +56,12 @@ void enter(const View& v, const Case& c) {
   mag();
 }
 
-// The zoomed magnifier's fast redraw as it was before it went eight dots at a
-// time: one cell and one branch at a time.
-void dot_by_dot_fastmag(int row, int col, int mrow, int mcol, int nrows, int ncols) {
-  uint8_t* screen = pc::vram();
-  const int line[3] = {pc::row_offset(0), pc::row_offset(1), pc::row_offset(2)};
-  const uint8_t dot[3] = {0x1C, 0x3E, 0x1C};
-  for (int i = 0; i < nrows; ++i) {
-    const int img_row = pc::row_offset(row + i + 1);
-    if (result[img_row + kChangeFlag] == 0) continue;
-    const uint8_t* src = lifeseg + img_row + (col >> 2);
-    uint8_t* dst = screen + (mrow + i) * 160 + mcol;
-    uint8_t bits = *src;
-    uint8_t mask = uint8_t(0x40 >> (2 * (col & 3)));
-    for (int j = 0; j < ncols; ++j) {
-      const bool live = (bits & mask) != 0;
-      const bool shown = (dst[line[0]] & 0x1C) != 0;
-      if (live != shown)
-        for (int l = 0; l < 3; ++l) dst[line[l]] = live ? dot[l] : 0;
-      ++dst;
-      mask >>= 2;
-      if (mask == 0 && j + 1 < ncols) {
-        bits = *++src;
-        mask = 0x40;
-      }
-    }
-  }
-}
-
 // go_generation with the dot-by-dot redraw.
 void dot_by_dot_go_generation(int row, int col) {
   dolife();
-  if (zoom_on) dot_by_dot_fastmag(lifetop, lifeleft, magtop, magleft, magrows, magcols);
+  // The redraw as it was before it went eight dots at a time: the tests' oracle.
+  if (zoom_on)
+    views_test::dot_by_dot_mag(lifetop, lifeleft, magtop, magleft, magrows, magcols, true);
   vid_set_pos(row, col);
   ++gen;
   vprintf("%u", static_cast<unsigned>(gen));

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Generation speed of the word-parallel engine and of the per-cell reference
 // on four kinds of universe in both geometries, each beside the engine as it
-// was before the one-pass version (bench/engine_baseline.cpp), on the 256-bit
-// path and on the 64-bit one. One iteration is one generation of the whole
-// universe, copy-back included.
+// was before the one-pass version (bench/baselines/engine_before_one_pass.cpp),
+// on the 256-bit path and on the 64-bit one. One iteration is one generation of
+// the whole universe, copy-back included.
 //
 // soup35  35 % random cells from a fixed seed. The soup is put back every 64
 //         generations (untimed), so every timed generation is one of the first

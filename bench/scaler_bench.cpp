@@ -4,7 +4,7 @@
 // up its picture pixel, as a software renderer's scaled copy does), timed in
 // the same run.
 //
-// scale/NAME/scaler   the scaler of src/host/scaler.cpp
+// scale/NAME/scaler   the scaler of src/host/window/scaler.cpp
 // scale/NAME/stretch  the per-pixel stretch of the same placement
 // NAME: whole2 (1280 x 800, scale 2), fit (1111 x 777, 4:3), full (1920 x 1080, 4:3)
 #include <benchmark/benchmark.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "host/scaler.h"
+#include "host/window/scaler.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The snapshot routines alone over a 35 % soup: a whole universe taken and
-// released, beside it as it was taken before (bench/take_before.h), on the
+// released, beside it as it was taken before (bench/baselines/take_before_one_pass.h), on the
 // 256-bit and the 64-bit paths; every row packed by getrow (64-bit and, where
 // there are any, 256-bit registers), and the whole universe put back over
 // itself.
@@ -8,10 +8,10 @@
 
 #include <stdexcept>
 
+#include "baselines/take_before_one_pass.h"
 #include "life/cells.h"
 #include "life/life.h"
 #include "life/snapshot.h"
-#include "take_before.h"
 #include "universes.h"
 
 namespace brindlex {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "host/title.h"
+#include "host/window/title.h"
 #include "shell/go.h"
 #include "universes.h"
 #include "views/zoom.h"

@@ -2,7 +2,7 @@
 // What recording costs Go: runs of Go (do_go itself, counter and polls
 // included) over the same 35 % soup with tracing off, on at interval 1 and on
 // at interval 25, and at 25 again with the entries taken as they were taken
-// before (bench/take_before.h). One iteration is one run of kRun generations
+// before (bench/baselines/take_before_one_pass.h). One iteration is one run of kRun generations
 // from a fresh soup; the soup is put back between runs, untimed. Go runs as
 // fast as it goes (--speed 0); a host stops it with a key once the run is
 // complete.
@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "baselines/take_before_one_pass.h"
 #include "console/console.h"
 #include "console/menu.h"
 #include "life/life.h"
@@ -20,7 +21,6 @@
 #include "pc/virtual_host.h"
 #include "shell/go.h"
 #include "shell/shell.h"
-#include "take_before.h"
 #include "trace/trace.h"
 #include "universes.h"
 #include "views/magnifier.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "host/probe.h"
-#include "host/script.h"
+#include "host/script/probe.h"
+#include "host/script/script.h"
 #include "life/cells.h"
 #include "life/life.h"
 #include "life/snapshot.h"

@@ -1,13 +1,12 @@
 # SPDX-License-Identifier: MIT
 # The browser page (emcmake cmake -DBRINDLEX_WEB=ON; scripts/web does it): the
-# program's floors as they are, under the page's own front end, into
-# BRINDLEX_WEB_DIR beside the page and the help file packed in.
+# program's floors as they are, the hall and the page's own room
+# (src/host/page), into BRINDLEX_WEB_DIR beside the page and the help file
+# packed in.
 set(BRINDLEX_WEB_DIR ${CMAKE_BINARY_DIR} CACHE PATH "Where the served files go")
 
-add_executable(brindlex src/host/web.cpp src/host/keymap.cpp src/host/page_keys.cpp src/host/options.cpp
-                        src/host/picture.cpp)
-target_include_directories(brindlex PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(brindlex PRIVATE bx_commands)
+add_executable(brindlex ${page_program_sources})
+target_link_libraries(brindlex PRIVATE bx_page)
 set_target_properties(brindlex PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY
                                                         ${BRINDLEX_WEB_DIR})
 # The program's loops block as they do on a PC: ASYNCIFY turns the host's

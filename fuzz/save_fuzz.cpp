@@ -15,7 +15,7 @@
 
 #include "files/files.h"
 #include "fuzz/universe_checks.h"
-#include "host/script.h"
+#include "host/script/script.h"
 #include "life/cells.h"
 #include "life/heap.h"
 #include "life/life.h"

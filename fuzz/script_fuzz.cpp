@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz/require.h"
-#include "host/script.h"
+#include "host/script/script.h"
 
 namespace {
 

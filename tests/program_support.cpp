@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "host/probe.h"
-#include "host/script.h"
-#include "host/script_parse.h"
+#include "host/script/probe.h"
+#include "host/script/script.h"
+#include "host/script/script_parse.h"
 #include "life/heap.h"
 #include "pc/cga.h"
 #include "pc/host.h"

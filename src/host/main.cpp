@@ -10,8 +10,8 @@
 
 #include "help/help.h"
 #include "host/options.h"
-#include "host/probe.h"
-#include "host/script.h"
+#include "host/script/probe.h"
+#include "host/script/script.h"
 #include "interchange/interchange.h"
 #include "life/heap.h"
 #include "pc/clock.h"
@@ -19,7 +19,7 @@
 #include "pc/mouse.h"
 #include "shell/shell.h"
 #ifdef BRINDLEX_HAVE_SDL
-#include "host/sdl.h"
+#include "host/window/sdl.h"
 #endif
 
 int main(int argc, char** argv) {

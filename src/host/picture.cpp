@@ -2,9 +2,10 @@
 // Display memory as a plain picture and the pointer drawn over it: the one
 // routine of every front end (window, browser, the script's dumps), apart from
 // the files written from it, so that a build without libpng draws the same.
+#include "host/picture.h"
+
 #include <cstdint>
 
-#include "host/dump.h"
 #include "pc/cga.h"
 
 namespace host {

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "files/files.h"
+#include "host/dump.h"
 #include "pc/clock.h"
 #include "pc/host.h"
 

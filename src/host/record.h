@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/dump.h"
+#include "host/picture.h"
 
 struct GifFileType;
 

@@ -3,6 +3,7 @@
 // every subsystem's state as a new process has it, the snapshots released
 // by their owners before the heap's counts start again.
 #include "console/screen.h"
+#include "desktop/desktop.h"
 #include "files/files.h"
 #include "help/help.h"
 #include "life/heap.h"
@@ -11,7 +12,6 @@
 #include "pc/cga.h"
 #include "select/region.h"
 #include "shell/commands.h"
-#include "shell/desktop.h"
 #include "shell/go.h"
 #include "shell/shell.h"
 #include "trace/trace.h"

@@ -13,8 +13,8 @@
 #include <memory>
 #include <sstream>
 
-#include "host/probe.h"
-#include "host/script.h"
+#include "host/script/probe.h"
+#include "host/script/script.h"
 #include "life/heap.h"
 #include "pc/bios.h"
 #include "pc/cga.h"

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "gif_support.h"
 #include "pc/cga.h"
+#include "tools/gif_support.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The window's picture placement: whole multiples of 640 x 400 or the largest
 // 4:3 rectangle, centred in a border; the nearest-pixel maps both ways, and
 // window positions back to the driver's pixels, clamped.
-#include "host/layout.h"
+#include "host/window/layout.h"
 
 #include <gtest/gtest.h>
 

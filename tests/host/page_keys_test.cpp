@@ -2,7 +2,7 @@
 // The page's keys: what the firmware delivers for each KeyboardEvent.code
 // with its modifiers and text, the same codes the window gives for the same
 // physical keys, and the keys the page leaves to the browser.
-#include "host/page_keys.h"
+#include "host/page/page_keys.h"
 
 #include <gtest/gtest.h>
 

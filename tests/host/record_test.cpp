@@ -21,13 +21,14 @@
 #include <string>
 #include <vector>
 
-#include "gif_support.h"
-#include "program_support.h"
-#include "host/probe.h"
-#include "host/script.h"
+#include "host/dump.h"
+#include "host/script/probe.h"
+#include "host/script/script.h"
 #include "pc/cga.h"
 #include "pc/mouse.h"
+#include "program_support.h"
 #include "shell/shell.h"
+#include "tools/gif_support.h"
 
 namespace {
 

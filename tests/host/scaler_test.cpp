@@ -2,7 +2,7 @@
 // The window picture's own scaling against a plain per-pixel reference (each
 // window pixel the picture pixel under its centre) on random pictures, whole
 // and in changed rows, at whole multiples, 4:3 fits and tiny windows.
-#include "host/scaler.h"
+#include "host/window/scaler.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // The input script: its parser and the delivery rule, driven by a fake
 // program loop over the emulated PC's keyboard and mouse calls, with an exit
 // that the test catches instead of ending the process.
-#include "host/script.h"
+#include "host/script/script.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,14 +14,14 @@
 #include <sstream>
 #include <string>
 
-#include "gif_support.h"
-#include "host/probe.h"
+#include "host/script/probe.h"
 #include "pc/bios.h"
 #include "pc/cga.h"
 #include "pc/clock.h"
 #include "pc/keys.h"
 #include "pc/mouse.h"
 #include "pc/virtual_host.h"
+#include "tools/gif_support.h"
 
 namespace {
 

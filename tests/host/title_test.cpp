@@ -2,7 +2,7 @@
 // The window's title: "Brindlex" at rest, so that the window can be found by
 // that name, the generation and the population while Go runs, a notice over
 // both; and the population counted from the image that holds the universe.
-#include "host/title.h"
+#include "host/window/title.h"
 
 #include <gtest/gtest.h>
 

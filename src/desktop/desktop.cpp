@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+// The desktop's requests, kept until the main loop is between commands, so
+// that every change they make is a command of its own: it never lands in the
+// middle of another command's dialogue, and Undo takes it back.
+#include "desktop/desktop.h"
+
+#include <deque>
+#include <utility>
+
+#include "console/message.h"
+#include "desktop/place.h"
+#include "shell/commands.h"
+
+namespace brindlex {
+namespace {
+
+std::deque<DesktopRequest> queued;
+ClipboardWriter clipboard_writer = nullptr;
+
+void give_text() {
+  std::string rle;
+  if (!cut_to_text(rle)) return;
+  if (!clipboard_writer || !clipboard_writer(rle)) {
+    msg("\a"
+        "Clipboard FAILED"
+        "\a");
+    return;
+  }
+  const interchange::Pattern box = interchange::bounding_box(cut_pattern());
+  msg("Copied %d x %d", box.cols, box.rows);
+}
+
+void carry_out(const DesktopRequest& r) {
+  switch (r.act) {
+    case DesktopAct::PlaceFile:
+      place_pattern_file(r.text);
+      break;
+    case DesktopAct::TakeText:
+      text_to_cut(r.text);
+      break;
+    case DesktopAct::GiveText:
+      give_text();
+      break;
+  }
+}
+
+}  // namespace
+
+bool at_command_level() { return command_depth == 0; }
+
+bool desktop_queue(DesktopRequest request) {
+  if (!at_command_level()) return false;
+  queued.push_back(std::move(request));
+  return true;
+}
+
+void desktop_requests() {
+  while (!queued.empty()) {
+    const DesktopRequest r = std::move(queued.front());
+    queued.pop_front();
+    // A request is a command: a drop that arrives while it runs is refused.
+    ++command_depth;
+    carry_out(r);
+    --command_depth;
+  }
+}
+
+void set_clipboard_writer(ClipboardWriter writer) { clipboard_writer = writer; }
+
+void reset_desktop() {
+  queued.clear();
+  clipboard_writer = nullptr;
+}
+
+}  // namespace brindlex
