@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the emulated PC needs from the real world, declared on the PC's side
-// as a platform port declares its few platform functions. Two front ends
-// implement it, the SDL window and the headless script run; tests install
-// their own.
+// as a platform port declares its few platform functions. Three front ends
+// implement it, the SDL window, the browser page and the headless script
+// run; tests install their own.
 #pragma once
 #include <cstdint>
 #include <stdexcept>

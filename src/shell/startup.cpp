@@ -18,7 +18,6 @@
 #include "pc/keys.h"
 #include "shell/commands.h"
 #include "shell/shell.h"
-#include "shell/state_dump.h"
 #include "views/magnifier.h"
 
 namespace brindlex {

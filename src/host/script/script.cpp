@@ -194,21 +194,21 @@ bool ScriptHost::run_line(const ScriptLine& line) {
       return true;
     case Kind::Down:
     case Kind::Click:
-      if (line.kind == Kind::Click && step_ == 0 && line.x >= 0) {
+      if (line.kind == Kind::Click && click_phase_ == ClickPhase::Start && line.x >= 0) {
         // The pointer goes there first, as a hand's does, so a dialogue that
         // follows the pointer has seen it there when the press comes.
         pc::mouse::host_move(line.x, line.y);
         wait_for_click_move(line);
-        step_ = 1;
+        click_phase_ = ClickPhase::Moved;
         return true;
       }
-      if (line.kind == Kind::Click && step_ == 2) {
+      if (line.kind == Kind::Click && click_phase_ == ClickPhase::Pressed) {
         // The release is taken as an up line's is: otherwise a stroke that
         // has not yet looked at the buttons would see the next line's press
         // as the same button still held.
         pc::mouse::host_button(line.button, false);
         wait_for_pointer(line);
-        step_ = 0;
+        click_phase_ = ClickPhase::Start;
         ++next_;
         return true;
       }
@@ -217,7 +217,7 @@ bool ScriptHost::run_line(const ScriptLine& line) {
       target_ = pc::mouse::presses_taken() + 1;
       pc::mouse::host_button(line.button, true);
       if (line.kind == Kind::Click)
-        step_ = 2;
+        click_phase_ = ClickPhase::Pressed;
       else
         ++next_;
       return true;

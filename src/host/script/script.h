@@ -73,7 +73,11 @@ class ScriptHost : public Host {
   ExitFn exit_fn_;
   Host* base_;
   size_t next_ = 0;  // the line to run next
-  size_t step_ = 0;  // progress within a line of several events
+  size_t step_ = 0;  // the next key of a key line
+  // Where a click line stands: a click with a position moves first, then
+  // presses, then releases, each waiting until the program has taken it.
+  enum class ClickPhase { Start, Moved, Pressed };
+  ClickPhase click_phase_ = ClickPhase::Start;
   Wait wait_ = Wait::None;
   uint64_t target_ = 0, last_seen_ = 0;
   uint64_t press_checks_target_ = 0;  // a click's move: enough looks for presses alone

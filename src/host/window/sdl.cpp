@@ -348,15 +348,11 @@ class Window : public Host {
     update_title(now_us(), true);
   }
 
-  // The one change detection of a frame: marks the pixels of each row whose
-  // picture differs from the one presented last (from the first to the last
-  // byte of display memory that changed), and brings frame_ and what is kept
-  // of display memory, the mode and the pointer up to date; false when
-  // nothing changed. Display memory is compared with the copy kept row by
-  // row in the graphics modes and as a whole in the text modes, where any
-  // change draws every row again, as does a change of mode; the rows under
-  // the pointer then and now count when it moved, changed shape, or was
-  // shown or hidden.
+  // The one change detection of a frame, so that only what changed is drawn
+  // and sent to the window: marks in `again` the pixels of each row that
+  // differ from the picture presented last, and brings frame_ and the copies
+  // it compares with up to date; false when nothing changed. A text mode has
+  // no cheap per-row test, so any change there redraws the whole picture.
   bool take_changes(Rows& again) {
     const uint8_t* vram = pc::vram();
     bool any = false;
