@@ -12,6 +12,7 @@
 #include "host/options.h"
 #include "host/script/probe.h"
 #include "host/script/script.h"
+#include "host/search/search.h"
 #include "interchange/interchange.h"
 #include "life/heap.h"
 #include "pc/clock.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!opt.convert_in.empty()) return interchange::convert(opt.convert_in, opt.convert_out);
+  if (!opt.search.empty()) return host::search::run_search(opt);
+  if (!opt.merge.empty()) return host::search::run_merge(opt);
 
   std::vector<host::ScriptLine> script;
   if (!opt.script.empty() && !host::load_script(opt.script, script, error)) {

@@ -35,7 +35,14 @@ std::string usage() {
          "  --help          show this text\n"
          "  --version       show the version\n"
          "       brindlex --convert IN OUT\n"
-         "  --convert IN OUT  convert a pattern between .kv, .rle, .cells, .lif and .life files\n";
+         "  --convert IN OUT  convert a pattern between .kv, .rle, .cells, .lif and .life files\n"
+         "       brindlex --search FILE --out DIR [--jobs N] [--shard K/N] [--resume]\n"
+         "       brindlex --merge DIR... --out DIR\n"
+         "  --search FILE   run a Vary experiment in bulk, without a window, into the report DIR\n"
+         "  --jobs N        worker processes (default: the cores this process may use)\n"
+         "  --shard K/N     run every N-th trial from the K-th (K from 1 to N)\n"
+         "  --resume        finish the search whose report DIR holds after an interruption\n"
+         "  --merge DIR...  join the reports of every shard of one search into --out DIR\n";
 }
 
 bool parse_options(int argc, const char* const* argv, Options& out, std::string& error) {
@@ -61,8 +68,15 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
         inline_value = true;
       }
     }
-    const bool takes_value =
-        arg == "--script" || arg == "--speed" || arg == "--heap" || arg == "--scale";
+    if (arg == "--merge" && !inline_value) {
+      while (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--")
+        out.merge.push_back(argv[++i]);
+      if (out.merge.empty()) return error = "--merge needs the folders of the shards", false;
+      continue;
+    }
+    const bool takes_value = arg == "--script" || arg == "--speed" || arg == "--heap" ||
+                             arg == "--scale" || arg == "--search" || arg == "--out" ||
+                             arg == "--jobs" || arg == "--shard";
     if (takes_value && !inline_value) {
       if (i + 1 >= argc) {
         error = std::string(arg) + " needs a value";
@@ -82,6 +96,24 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
       out.help = true;
     } else if (arg == "--version") {
       out.version = true;
+    } else if (arg == "--resume") {
+      out.resume = true;
+    } else if (arg == "--search" || arg == "--out") {
+      if (value.empty()) return error = std::string(arg) + " needs a name", false;
+      (arg == "--search" ? out.search : out.out) = std::string(value);
+    } else if (arg == "--jobs") {
+      if (!whole_number(value, 4096, n) || n < 1)
+        return error = "--jobs needs a number of worker processes from 1 to 4096", false;
+      out.jobs = int(n);
+    } else if (arg == "--shard") {
+      const size_t slash = value.find('/');
+      int64_t k = 0;
+      if (slash == std::string_view::npos || !whole_number(value.substr(0, slash), 1000000, k) ||
+          !whole_number(value.substr(slash + 1), 1000000, n) || k < 1 || n < 1 || k > n)
+        return error = "--shard needs K/N with 1 <= K <= N (--shard " + std::string(value) + ")",
+               false;
+      out.shard_k = int(k);
+      out.shard_n = int(n);
     } else if (arg == "--script") {
       if (value.empty()) return error = "--script needs a file name", false;
       out.script = std::string(value);
@@ -106,6 +138,18 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
       return false;
     }
   }
+  const bool searching = !out.search.empty(), merging = !out.merge.empty();
+  if (searching || merging || !out.out.empty()) {
+    if (searching && merging) return error = "--search and --merge go apart", false;
+    if (!searching && !merging) return error = "--out goes with --search or --merge", false;
+    if (out.out.empty())
+      return error = std::string(searching ? "--search" : "--merge") + " needs --out DIR", false;
+    if (!out.script.empty() || out.speed >= 0 || out.heap >= 0)
+      return error = "--script, --speed and --heap do not go with a search", false;
+    return true;
+  }
+  if (out.jobs || out.shard_n != 1 || out.resume)
+    return error = "--jobs, --shard and --resume go with --search", false;
   if (out.headless && out.script.empty() && !out.help && !out.version) {
     error = "--headless needs --script FILE";
     return false;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -19,6 +20,13 @@ struct Options {
   int scale = 2;  // kScaleFit: --scale fit
   bool help = false, version = false;
   std::string convert_in, convert_out;  // --convert IN OUT; empty: none
+  // The bulk search: --search FILE --out DIR [--jobs N] [--shard K/N]
+  // [--resume], or --merge DIR... --out DIR.
+  std::string search, out;
+  std::vector<std::string> merge;
+  int jobs = 0;                  // 0: the cores the process may use
+  int shard_k = 1, shard_n = 1;  // --shard K/N, K from 1
+  bool resume = false;
 };
 
 // False with a message for an unknown option, a missing or bad value, or

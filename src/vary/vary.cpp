@@ -19,6 +19,7 @@
 #include "pc/keys.h"
 #include "select/select.h"
 #include "shell/go.h"
+#include "vary/placement.h"
 #include "views/cursor.h"
 #include "views/magnifier.h"
 
@@ -66,8 +67,7 @@ void release(Run& run) {
 
 // The starting position of the current trial.
 void put_trial(const Run& run) {
-  put_back_u(run);
-  rest_rgn(run.R, run.top + run.dy, run.left + run.dx);
+  vary_put_trial(run.U, run.R, run.top, run.left, run.dy, run.dx);
 }
 
 // Ways out that keep the universe as it stood before Vary: the Region's
@@ -185,11 +185,7 @@ After trial(Run& run) {
 // to the Region. Returns -1 when there was no memory for it.
 int advance(Run& run) {
   set_lifeseg(lifeimage);
-  clrlife();
-  rest_rgn(run.R, run.top, run.left);
-  dolife();
-  free_rgn(run.R);
-  run.R = t_save_rgn(run.top, run.left, run.bottom, run.right);
+  run.R = vary_next_phase(run.R, run.top, run.left, run.bottom, run.right);
   if (!zoom_on) cga_lifeseg();
   // Back in the universe's own image, U rebuilds its cells and change flags,
   // which the work in the off-screen image no longer describes.
@@ -215,8 +211,7 @@ void vary() {
     return;
   }
   mch();
-  const int sr = run.rb < run.re ? 1 : -1;
-  const int sc = run.cb < run.ce ? 1 : -1;
+  const vary_steps steps = vary_range_steps(run.rb, run.cb, run.re, run.ce);
 
   run.R = t_save_rgn(run.top, run.left, run.bottom, run.right);
   if (!run.R) {
@@ -246,12 +241,9 @@ void vary() {
       msg("Phase = %d", p + 1);
     else
       msg("");
-    for (run.dy = 0;; run.dy += sr) {
-      for (run.dx = 0;; run.dx += sc) {
-        if (trial(run) == After::Quit) return;
-        if (run.dx == run.ce - run.cb) break;
-      }
-      if (run.dy == run.re - run.rb) break;
+    for (long k = 0; k < steps.count(); ++k) {
+      vary_displacement(steps, k, &run.dy, &run.dx);
+      if (trial(run) == After::Quit) return;
     }
     if (p + 1 < phases && advance(run) != 0) {
       mag();
