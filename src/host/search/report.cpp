@@ -216,6 +216,50 @@ bool is_trial_file(const char* name) {
   return digits >= 6 && (std::strcmp(p, ".kv") == 0 || std::strcmp(p, ".rle") == 0);
 }
 
+// Many files written at once, none of them half: each goes whole into a
+// temporary file beside its name; one sync of the file system makes them
+// all durable, and only then do they get their names.
+class Batch {
+ public:
+  explicit Batch(std::string dir) : dir_(std::move(dir)) {}
+  ~Batch() {
+    for (auto& f : files_) unlink(f.first.c_str());
+    if (fd_ >= 0) close(fd_);
+  }
+  bool add(const std::string& name, const std::string& text, std::string& error) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::string temp;
+    const int fd = create_temporary(dir_, temp);
+    if (fd < 0) return error = "cannot write in " + dir_ + ": " + std::strerror(errno), false;
+    files_.emplace_back(temp, dir_ + "/" + name);
+    if (fd_ < 0) fd_ = dup(fd);
+    int err = 0;
+    for (size_t done = 0; done < text.size() && !err;) {
+      const ssize_t n = write(fd, text.data() + done, text.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) err = n < 0 ? errno : ENOSPC;
+      else done += size_t(n);
+    }
+    if (close(fd) != 0 && !err) err = errno;
+    if (err) return error = "cannot write " + dir_ + "/" + name + ": " + std::strerror(err), false;
+    return true;
+  }
+  bool commit(std::string& error) {
+    if (fd_ >= 0 && syncfs(fd_) != 0)
+      return error = "cannot write in " + dir_ + ": " + std::strerror(errno), false;
+    for (auto& f : files_)
+      if (std::rename(f.first.c_str(), f.second.c_str()) != 0)
+        return error = "cannot write " + f.second + ": " + std::strerror(errno), false;
+    files_.clear();
+    return true;
+  }
+
+ private:
+  std::string dir_;
+  std::vector<std::pair<std::string, std::string>> files_;
+  int fd_ = -1;
+};
+
 }  // namespace
 
 bool write_whole(const std::string& dir, const std::string& name, const std::string& text,
@@ -315,8 +359,8 @@ bool write_report(Experiment& e, std::vector<Result> results, const std::string&
             std::to_string(live ? r.box.right - r.box.left + 1 : 0) + "," +
             std::to_string(live ? r.box.bottom - r.box.top + 1 : 0) + "\n";
   }
-  if (!write_whole(dir, "trials.csv", csv, error) ||
-      !write_whole(dir, "outcomes.csv", ocsv, error))
+  Batch batch(dir);
+  if (!batch.add("trials.csv", csv, error) || !batch.add("outcomes.csv", ocsv, error))
     return false;
 
   // The kept outcomes' first trials as files for Read and for other programs.
@@ -346,20 +390,11 @@ bool write_report(Experiment& e, std::vector<Result> results, const std::string&
                       std::to_string(lifecols) + "," + std::to_string(liferows) + ").\n" +
                       interchange::write_rle(cells);
     const std::string kvname = trial_name(r.trial, "kv"), rlename = trial_name(r.trial, "rle");
-    if (!write_whole(dir, kvname, kv, error) || !write_whole(dir, rlename, rle, error))
-      return false;
+    if (!batch.add(kvname, kv, error) || !batch.add(rlename, rle, error)) return false;
     trial_files.push_back(kvname);
     trial_files.push_back(rlename);
   }
-  if (DIR* d = opendir(dir.c_str())) {
-    std::vector<std::string> stale;
-    while (const dirent* ent = readdir(d))
-      if (is_trial_file(ent->d_name) &&
-          std::find(trial_files.begin(), trial_files.end(), ent->d_name) == trial_files.end())
-        stale.push_back(ent->d_name);
-    closedir(d);
-    for (const std::string& s : stale) unlink((dir + "/" + s).c_str());
-  }
+  std::sort(trial_files.begin(), trial_files.end());
 
   // The page: a summary, the outcomes by count and by class, and the first
   // outcomes by count with pictures and charts.
@@ -469,7 +504,19 @@ bool write_report(Experiment& e, std::vector<Result> results, const std::string&
             "</div>\n";
   }
   html += "</body>\n</html>\n";
-  return write_whole(dir, "index.html", html, error);
+  if (!batch.add("index.html", html, error) || !batch.commit(error)) return false;
+  // The trial files of outcomes no longer kept, or no longer first (a
+  // resumed search's), go.
+  if (DIR* d = opendir(dir.c_str())) {
+    std::vector<std::string> stale;
+    while (const dirent* ent = readdir(d))
+      if (is_trial_file(ent->d_name) &&
+          !std::binary_search(trial_files.begin(), trial_files.end(), std::string(ent->d_name)))
+        stale.push_back(ent->d_name);
+    closedir(d);
+    for (const std::string& s : stale) unlink((dir + "/" + s).c_str());
+  }
+  return true;
 }
 
 }  // namespace host::search

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <map>
 
 #include "console/screen.h"
@@ -139,7 +140,10 @@ std::string cells_key(const uint8_t* img, const Scan& s) {
 bool read_cells(const std::string& path, int line, bool wide, interchange::Pattern& p, bool& is_kv,
                 int& kv_top, int& kv_left, std::string& error, const std::string& file) {
   const std::string where = file + " line " + std::to_string(line) + ": ";
-  is_kv = interchange::format_of(path) == interchange::Format::Kv;
+  // The save file is a whole-universe .kv file under its own name.
+  const std::string base = path.substr(path.rfind('/') + 1);
+  is_kv = interchange::format_of(path) == interchange::Format::Kv ||
+          strcasecmp(base.c_str(), "brindlex.sav") == 0;
   if (!is_kv) {
     if (interchange::format_of(path) == interchange::Format::None)
       return error = where + path + " is not a pattern file (.kv, .rle, .cells, .lif, .life)",
