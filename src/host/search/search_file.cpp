@@ -88,12 +88,12 @@ bool inside_folder(const std::string& search_file, const std::string& name, std:
   if (p.is_absolute()) return why = "the file " + name + " is not inside the search's folder", false;
   for (const fs::path& part : p)
     if (part == "..") return why = "the file " + name + " is not inside the search's folder", false;
-  fs::path folder = fs::path(search_file).parent_path();
-  if (folder.empty()) folder = ".";
-  const fs::path joined = folder / p;
+  const fs::path named_folder = fs::path(search_file).parent_path();
+  const fs::path folder = named_folder.empty() ? fs::path(".") : named_folder;
+  const fs::path joined = named_folder.empty() ? p : named_folder / p;
   std::error_code ec;
-  const fs::path real_folder = fs::weakly_canonical(folder, ec);
-  const fs::path real = fs::weakly_canonical(joined, ec);
+  const fs::path real_folder = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+  const fs::path real = fs::weakly_canonical(fs::absolute(joined, ec), ec);
   if (ec) return why = "cannot read the pattern file " + name, false;
   const std::string f = real_folder.string(), r = real.string();
   if (r.compare(0, f.size(), f) != 0 || (r.size() > f.size() && r[f.size()] != '/' && f != "/"))
