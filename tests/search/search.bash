@@ -6,6 +6,7 @@ set -euo pipefail
 bin=$(realpath "$1")
 src=$(realpath "$2")
 examples="$src/share/examples"
+here=$(cd "$(dirname "$0")" && pwd)
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
