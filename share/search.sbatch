@@ -41,12 +41,9 @@ search=$1 out=$2 n=${3:-4}
 case $n in '' | *[!0-9]* | 0) echo "search.sbatch: SHARDS must be a number from 1 up, not $n" >&2; exit 2 ;; esac
 [ -f "$search" ] || { echo "search.sbatch: no search file $search" >&2; exit 2; }
 mkdir -p -- "$out"
-# Under sbatch this script runs from Slurm's copy of it: the original is
-# named by the job's own record, or found where it was submitted.
+# Under sbatch this runs from Slurm's copy of the script, which sbatch reads
+# whole when it submits the shards and the merge: $0 serves either way.
 self=$0
-if [ -n "${SLURM_JOB_ID:-}" ]; then
-  self=$(scontrol show job "$SLURM_JOB_ID" | sed -n 's/^ *Command=\([^ ]*\).*/\1/p' | head -1)
-fi
 shards=$(sbatch --parsable --array="1-$n" --output="$out/slurm-shard-%a.out" -- "$self" "$search" "$out")
 shards=${shards%%;*}
 merge=$(sbatch --parsable --dependency="afterok:$shards" --output="$out/slurm-merge.out" \

@@ -30,4 +30,11 @@ awk -F, 'NR > 1 && $1 != NR - 2 { exit 1 } NR > 2 && $3 <= last { exit 1 } { las
 awk -F, 'NR == FNR { if (FNR > 1) first[$1] = $3; next }
          FNR > 1 && !($15 in seen) { seen[$15] = 1; if (first[$15] != $1) exit 1 }' one/outcomes.csv one/trials.csv ||
   fail "an outcome's first trial is not where trials.csv first names it"
+# On a terminal a progress line runs instead (util-linux's script gives one).
+if command -v script >/dev/null; then
+  script -qec "'$bin' --search '$search' --out tty --jobs 2" /dev/null >tty.out </dev/null || fail "on a terminal: $(cat tty.out)"
+  grep -aq 'search: [0-9]* of 384 trials, [0-9]* trials/s, [0-9]*:[0-9][0-9] left, [0-9]* outcomes' tty.out ||
+    fail "no progress line on a terminal: $(cat -v tty.out | head -3)"
+  same_report one tty
+fi
 echo "search jobs_shards passed"

@@ -21,6 +21,7 @@
 #include "interchange/interchange.h"
 #include "life/cells.h"
 #include "life/life.h"
+#include "pc/cga.h"
 
 namespace host::search {
 
@@ -172,13 +173,19 @@ Rect grow(Rect r, const Rect& other, bool other_live) {
 interchange::Pattern universe_cells(Rect& box, bool& any) {
   any = false;
   box = {liferows, lifecols, -1, -1};
-  for (int r = 0; r < liferows; ++r)
+  const uint8_t* img = universe_image();
+  for (int r = 0; r < liferows; ++r) {
+    const uint8_t* row = img + pc::row_offset(r + 1);
+    bool empty = true;
+    for (int b = 0; b < lifechrs && empty; ++b) empty = row[b] == 0;
+    if (empty) continue;
     for (int c = 0; c < lifecols; ++c)
       if (getlife(r, c)) {
         any = true;
         box.top = std::min(box.top, r), box.bottom = std::max(box.bottom, r);
         box.left = std::min(box.left, c), box.right = std::max(box.right, c);
       }
+  }
   if (!any) return interchange::Pattern();
   interchange::Pattern p(box.bottom - box.top + 1, box.right - box.left + 1);
   for (int r = 0; r < p.rows; ++r)

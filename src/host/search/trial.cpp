@@ -52,31 +52,59 @@ inline uint64_t mix(uint64_t x) {
   return x ^ (x >> 31);
 }
 
-// The change flags of every pixel row (change and pending), as the engine
-// keeps them for the image it works on.
-struct Flags {
+constexpr struct RowOffsets {
+  int v[200];
+  constexpr RowOffsets() : v() {
+    for (int y = 0; y < 200; ++y) v[y] = pc::row_offset(y);
+  }
+} kOff{};
+
+// The rows whose change flags are set, with both flags (change and
+// pending), as the engine left them for the image it last worked on. After a
+// generation these are exactly the rows that changed, and every other row's
+// flags are 0, so two images can share the engine's flags by handing over
+// only these rows.
+struct FlagRows {
+  int n = 0;
+  uint8_t y[200];
   uint16_t v[200];
-  void swap_with_engine() {
-    for (int y = 0; y < 200; ++y) {
-      uint8_t* f = result + pc::row_offset(y) + kChangeFlag;
-      uint16_t t;
-      std::memcpy(&t, f, 2);
-      std::memcpy(f, &v[y], 2);
-      v[y] = t;
+  void collect() {
+    n = 0;
+    for (int row = 1; row <= 198; ++row) {
+      const uint8_t* f = result + kOff.v[row] + kChangeFlag;
+      if (f[0] | f[1]) {
+        y[n] = uint8_t(row);
+        std::memcpy(&v[n++], f, 2);
+      }
     }
   }
-  void take_from_engine() {
-    for (int y = 0; y < 200; ++y) std::memcpy(&v[y], result + pc::row_offset(y) + kChangeFlag, 2);
+  // The same after a generation, looking only where it can have changed
+  // anything: within one row of the rows whose flags were set before it.
+  void collect_near() {
+    uint8_t was[200];
+    const int m = n;
+    std::memcpy(was, y, size_t(m));
+    n = 0;
+    int next = 1;
+    for (int i = 0; i < m; ++i) {
+      const int hi = std::min(198, was[i] + 1);
+      for (int row = std::max(next, was[i] - 1); row <= hi; ++row) {
+        const uint8_t* f = result + kOff.v[row] + kChangeFlag;
+        if (f[0] | f[1]) {
+          y[n] = uint8_t(row);
+          std::memcpy(&v[n++], f, 2);
+        }
+      }
+      next = std::max(next, hi + 1);
+    }
+  }
+  void clear() const {
+    for (int i = 0; i < n; ++i) std::memset(result + kOff.v[y[i]] + kChangeFlag, 0, 2);
+  }
+  void put() const {
+    for (int i = 0; i < n; ++i) std::memcpy(result + kOff.v[y[i]] + kChangeFlag, &v[i], 2);
   }
 };
-
-// The pixel rows (1 to 198) the last generation changed, from the flags.
-int changed_rows(uint8_t* rows) {
-  int n = 0;
-  for (int y = 1; y <= 198; ++y)
-    if (result[pc::row_offset(y) + kChangeFlag]) rows[n++] = uint8_t(y);
-  return n;
-}
 
 struct Scan {
   int population = 0;
@@ -88,9 +116,10 @@ Scan scan(const uint8_t* img, int words) {
   Scan s;
   s.box = {1 << 20, 1 << 20, -1, -1};
   for (int y = 1; y <= 198; ++y) {
-    const uint8_t* row = img + pc::row_offset(y);
+    const uint8_t* row = img + kOff.v[y];
     int pop = 0;
-    for (int w = 0; w < words; ++w) pop += std::popcount(word_at(row + 8 * w));
+    for (int w = 0; w < words; ++w)
+      if (const uint64_t x = word_at(row + 8 * w)) pop += std::popcount(x);
     if (!pop) continue;
     s.population += pop;
     const int r = y - 1;
@@ -402,9 +431,9 @@ void Experiment::evolve_base() {
       }
     }
     if (g > 0) {
-      uint8_t rows[200];
-      const int n = changed_rows(rows);
-      st.changed.assign(rows, rows + n);
+      FlagRows changed;
+      changed.collect();
+      st.changed.assign(changed.y, changed.y + changed.n);
     }
     const Scan sc = scan(img, words_);
     st.box = sc.box;
@@ -461,13 +490,14 @@ Result Experiment::run(long t, std::vector<int>* history) {
   uint8_t* pimg = image_of(alone_image);
 
   // The pattern alone, its flags kept aside while the trial runs.
-  Flags alone;
+  FlagRows alone, trial;
   set_lifeseg(alone_image);
   clrlife();
   rest_rgn(pat.snap, top, left);
-  alone.take_from_engine();
+  alone.collect();
   set_lifeseg(trial_image);
   vary_put_trial(u_, pat.snap, pat.rect.top, pat.rect.left, pl.dy, pl.dx);
+  trial.collect();
 
   const int period = settings_.period, gens = settings_.gens;
   uint64_t row_hash[200] = {};
@@ -486,6 +516,10 @@ Result Experiment::run(long t, std::vector<int>* history) {
   for (int y = 1; y <= 198; ++y) rehash(y);
   std::vector<uint64_t> ring(size_t(period) + 1);
   ring[0] = total;
+  // How many hashes of the window begin with each byte: most generations
+  // match none, and are told so without a look at the window.
+  uint32_t first_bytes[256] = {};
+  ++first_bytes[total >> 56];
 
   bool interacting = false;
   for (int y = 1; y <= 198 && !interacting; ++y)
@@ -502,20 +536,25 @@ Result Experiment::run(long t, std::vector<int>* history) {
     r.gen = 0;
     end = 0;
   }
-  uint8_t rows[200], alone_rows[200];
   int stamp[200];
   std::fill(stamp, stamp + 200, -1);
   for (int g = 1; g <= gens && end == gens && underlying == Class::RunsOn; ++g) {
     dolife();
-    const int n = changed_rows(rows);
+    trial.collect_near();
+    const int n = trial.n;
+    const uint8_t* rows = trial.y;
     for (int i = 0; i < n; ++i) rehash(rows[i]);
     if (!interacting) {
-      alone.swap_with_engine();
+      trial.clear();
+      alone.put();
       set_lifeseg(alone_image);
       dolife();
-      const int m = changed_rows(alone_rows);
-      alone.swap_with_engine();
+      alone.collect_near();
+      alone.clear();
+      trial.put();
       set_lifeseg(trial_image);
+      const int m = alone.n;
+      const uint8_t* alone_rows = alone.y;
       const UState& u = base_at(g);
       const int mark = g;
       auto check = [&](int y) {
@@ -534,15 +573,19 @@ Result Experiment::run(long t, std::vector<int>* history) {
       end = g;
       break;
     }
-    for (int p = 1; p <= period && p <= g; ++p)
-      if (ring[size_t(g - p) % ring.size()] == total) {
-        underlying = Class::Settles;
-        r.gen = g - p;
-        r.period = p;
-        end = g;
-        break;
-      }
-    ring[size_t(g) % ring.size()] = total;
+    if (first_bytes[total >> 56])
+      for (int p = 1; p <= period && p <= g; ++p)
+        if (ring[size_t(g - p) % ring.size()] == total) {
+          underlying = Class::Settles;
+          r.gen = g - p;
+          r.period = p;
+          end = g;
+          break;
+        }
+    uint64_t& slot = ring[size_t(g) % ring.size()];
+    if (g > period) --first_bytes[slot >> 56];
+    slot = total;
+    ++first_bytes[total >> 56];
   }
   r.end = end;
   const Scan s = scan(timg, words_);
