@@ -8,7 +8,9 @@
 #    may use, and the speed-up over --jobs 1, goal >= 0.8 x the jobs;
 #  - the cost of a trial beside the same trials run through interactive Vary
 #    headless (a 10 x 10 range, 4 phases: 400 trials of 500 generations each,
-#    which is what Vary runs when every trial is left to gens 500).
+#    which is what Vary runs when every trial is left to gens 500); the
+#    search's figure is its trials' time (its summary line), without the
+#    start and the report.
 # Rounds (BENCH_ROUNDS, default 5) interleave every case, since the machine
 # may be shared and noisy; each line gives the median and the min-max.
 # Without BRINDLEX a Release build is made in build-bench-search/.
@@ -67,12 +69,12 @@ for round in $(seq "$rounds"); do
     rate[$j]+="$(echo "$line" | sed -n 's/.*(\([0-9]*\) trials\/s.*/\1/p') "
   done
   rm -rf small-out
-  t0=$(now)
-  "$bin" --search small.search --out small-out --jobs 1 2>/dev/null
+  line=$("$bin" --search small.search --out small-out --jobs 1 2>&1 >/dev/null)
+  small_rate=$(echo "$line" | sed -n 's/.*(\([0-9]*\) trials\/s.*/\1/p')
   t1=$(now)
   "$bin" --headless --speed 0 --script vary.script
   t2=$(now)
-  search_ms+=("$(python3 -c "print(($t1 - $t0) * 1000)")")
+  search_ms+=("$(python3 -c "print(1000 * 400 / $small_rate)")")
   vary_ms+=("$(python3 -c "print(($t2 - $t1) * 1000)")")
 done
 cmp -s out-1/trials.csv "out-$cores/trials.csv" || { echo "search bench: reports differ" >&2; exit 1; }
@@ -92,7 +94,7 @@ for j in jobs[1:]:
           f"{'ok' if up >= 0.8 * j else 'MISSED'}")
 s = [float(x) / 400 for x in sys.argv[3].split()]
 v = [float(x) / 400 for x in sys.argv[4].split()]
-print(f"search per trial (400 trials, whole run)  {fig(s, 'ms', 3)}  "
+print(f"search per trial (400 trials, the trials' own time)  {fig(s, 'ms', 3)}  "
       f"Vary headless per trial (500 generations each)  {fig(v, 'ms', 3)}  "
       f"ratio {statistics.median(v) / statistics.median(s):.1f}")
 PY

@@ -266,6 +266,11 @@ int run_trials(Experiment& e, const std::vector<long>& todo, int jobs, FILE* jou
   std::vector<std::string> pending(fds.size());
   size_t open = fds.size();
   bool write_failed = false;
+  int write_errno = 0;
+  auto journal_failed = [&] {
+    if (!write_failed) write_errno = errno;
+    write_failed = true;
+  };
   auto last_flush = std::chrono::steady_clock::now();
   size_t unflushed = 0;
   while (open > 0) {
@@ -295,7 +300,7 @@ int run_trials(Experiment& e, const std::vector<long>& todo, int jobs, FILE* jou
         const std::string line = pending[i].substr(at, end + 1 - at);
         Result r;
         if (!parse_journal_line(line, e.trials(), r)) continue;
-        if (std::fputs(line.c_str(), journal) < 0) write_failed = true;
+        if (!write_failed && std::fputs(line.c_str(), journal) < 0) journal_failed();
         ++unflushed;
         keys.insert(r.key);
         results.push_back(std::move(r));
@@ -304,7 +309,7 @@ int run_trials(Experiment& e, const std::vector<long>& todo, int jobs, FILE* jou
     }
     if (unflushed >= 256 || std::chrono::steady_clock::now() - last_flush >
                                 std::chrono::milliseconds(200)) {
-      if (std::fflush(journal) != 0) write_failed = true;
+      if (std::fflush(journal) != 0) journal_failed();
       unflushed = 0;
       last_flush = std::chrono::steady_clock::now();
     }
@@ -317,7 +322,7 @@ int run_trials(Experiment& e, const std::vector<long>& todo, int jobs, FILE* jou
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) crashed = true;
   }
-  if (std::fflush(journal) != 0) write_failed = true;
+  if (std::fflush(journal) != 0) journal_failed();
   progress.show(long(results.size()), shard_total, long(results.size() - before), keys.size(),
                 true);
   if (progress.terminal) std::fputc('\n', stderr);
@@ -325,7 +330,8 @@ int run_trials(Experiment& e, const std::vector<long>& todo, int jobs, FILE* jou
   close(wake[0]);
   close(wake[1]);
   wake[0] = wake[1] = -1;
-  if (write_failed) return error = "cannot write the journal: " + std::string(std::strerror(errno)), -1;
+  if (write_failed)
+    return error = "cannot write the journal: " + std::string(std::strerror(write_errno)), -1;
   if (stop_signal) return stop_signal;
   if (crashed) return error = "a worker process ended before its trials were done", -1;
   return 0;

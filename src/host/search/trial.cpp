@@ -397,6 +397,11 @@ bool Experiment::build(const Settings& s, std::string& error) {
   return true;
 }
 
+Experiment::~Experiment() {
+  for (Pattern& p : patterns_) free_rgn(p.snap);
+  free_rgn(u_);
+}
+
 Place Experiment::place(long trial) const {
   const long n = steps_.count();
   Place p;

@@ -45,6 +45,10 @@ struct Place {
 // starts (a worker inherits it). Refusals come back as "FILE line N: fault".
 class Experiment {
  public:
+  Experiment() = default;
+  Experiment(const Experiment&) = delete;
+  Experiment& operator=(const Experiment&) = delete;
+  ~Experiment();
   bool build(const Settings& s, std::string& error);
   long trials() const { return long(turns_) * phases_ * steps_.count(); }
   Place place(long trial) const;
