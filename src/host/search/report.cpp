@@ -309,21 +309,36 @@ std::string journal_line(const Result& r) {
 }
 
 bool parse_journal_line(const std::string& line, long trials, Result& r) {
-  long t = 0;
-  int cls = 0, base = 0, n = 0;
-  char key[2];
-  (void)key;
-  if (std::sscanf(line.c_str(), "%ld %d %d %d %d %d %d %d %d %d %d %n", &t, &cls, &r.gen, &r.period,
-                  &r.population, &r.box.top, &r.box.left, &r.box.bottom, &r.box.right, &base,
-                  &r.end, &n) != 11)
-    return false;
+  // By hand, not with sscanf: the parent reads every trial's line as it
+  // comes, and on many cores that is what it spends its time on.
+  const char* p = line.c_str();
+  const char* end = p + line.size();
+  long v[11];
+  for (long& x : v) {
+    bool neg = false;
+    if (p < end && *p == '-') neg = true, ++p;
+    if (p >= end || *p < '0' || *p > '9') return false;
+    long n = 0;
+    while (p < end && *p >= '0' && *p <= '9' && n < (1l << 40)) n = n * 10 + (*p++ - '0');
+    x = neg ? -n : n;
+    if (p >= end || *p != ' ') return false;
+    ++p;
+  }
+  const long t = v[0], cls = v[1], base = v[9];
   if (t < 0 || t >= trials || cls < 0 || cls > 3 || (base != 0 && base != 1)) return false;
-  std::string k = line.substr(size_t(n));
-  while (!k.empty() && (k.back() == '\n' || k.back() == '\r')) k.pop_back();
-  if (!unhex(k, r.key)) return false;
+  for (int i = 2; i < 11; ++i)
+    if (v[i] < -1 || v[i] > 10000000) return false;
+  const char* k = p;
+  while (p < end && *p != '\n' && *p != '\r') ++p;
+  if (!unhex(std::string(k, size_t(p - k)), r.key)) return false;
   r.trial = t;
   r.cls = Class(cls);
+  r.gen = int(v[2]);
+  r.period = int(v[3]);
+  r.population = int(v[4]);
+  r.box = {int(v[5]), int(v[6]), int(v[7]), int(v[8])};
   r.base_kept = base;
+  r.end = int(v[10]);
   return true;
 }
 
