@@ -40,9 +40,10 @@ std::string hex(const std::string& bytes) {
   return h;
 }
 
-bool unhex(const std::string& h, std::string& out) {
+bool unhex(std::string_view h, std::string& out) {
   if (h.size() % 2) return false;
   out.clear();
+  out.reserve(h.size() / 2);
   auto v = [](char c) {
     return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
   };
@@ -308,10 +309,10 @@ std::string journal_line(const Result& r) {
   return s;
 }
 
-bool parse_journal_line(const std::string& line, long trials, Result& r) {
+bool parse_journal_line(std::string_view line, long trials, Result& r) {
   // By hand, not with sscanf: the parent reads every trial's line as it
   // comes, and on many cores that is what it spends its time on.
-  const char* p = line.c_str();
+  const char* p = line.data();
   const char* end = p + line.size();
   long v[11];
   for (long& x : v) {
@@ -330,7 +331,7 @@ bool parse_journal_line(const std::string& line, long trials, Result& r) {
     if (v[i] < -1 || v[i] > 10000000) return false;
   const char* k = p;
   while (p < end && *p != '\n' && *p != '\r') ++p;
-  if (!unhex(std::string(k, size_t(p - k)), r.key)) return false;
+  if (!unhex(std::string_view(k, size_t(p - k)), r.key)) return false;
   r.trial = t;
   r.cls = Class(cls);
   r.gen = int(v[2]);

@@ -5,6 +5,7 @@
 // Every file is written whole beside its name and renamed over it.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/search/trial.h"
@@ -17,7 +18,7 @@ bool write_whole(const std::string& dir, const std::string& name, const std::str
 
 // The journal's line of a result, and a result read back from one.
 std::string journal_line(const Result& r);
-bool parse_journal_line(const std::string& line, long trials, Result& r);
+bool parse_journal_line(std::string_view line, long trials, Result& r);
 
 // The report of the results given (in any order, at most one a trial) into
 // dir; the trial files of outcomes no longer kept are removed. False with

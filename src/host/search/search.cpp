@@ -263,6 +263,7 @@ int run_trials(Experiment& e, const std::vector<long>& todo, int jobs, FILE* jou
   std::unordered_set<std::string> keys;
   for (const Result& r : results) keys.insert(r.key);
   const size_t before = results.size();
+  results.reserve(results.size() + todo.size());
   std::vector<std::string> pending(fds.size());
   size_t open = fds.size();
   bool write_failed = false;
@@ -294,18 +295,22 @@ int run_trials(Experiment& e, const std::vector<long>& todo, int jobs, FILE* jou
         --open;
         continue;
       }
-      pending[i].append(buf, size_t(got));
+      std::string& in = pending[i];
+      in.append(buf, size_t(got));
+      const size_t whole = in.rfind('\n') + 1;  // 0 when no line is whole yet
       size_t at = 0;
-      for (size_t end; (end = pending[i].find('\n', at)) != std::string::npos; at = end + 1) {
-        const std::string line = pending[i].substr(at, end + 1 - at);
+      for (size_t end; at < whole && (end = in.find('\n', at)) != std::string::npos; at = end + 1) {
         Result r;
-        if (!parse_journal_line(line, e.trials(), r)) continue;
-        if (!write_failed && std::fputs(line.c_str(), journal) < 0) journal_failed();
+        if (!parse_journal_line(std::string_view(in).substr(at, end + 1 - at), e.trials(), r))
+          continue;
         ++unflushed;
-        keys.insert(r.key);
+        if (progress.terminal) keys.insert(r.key);
         results.push_back(std::move(r));
       }
-      pending[i].erase(0, at);
+      // The workers' lines go to the journal as they came, whole lines only.
+      if (whole && !write_failed && std::fwrite(in.data(), 1, whole, journal) != whole)
+        journal_failed();
+      in.erase(0, whole);
     }
     if (unflushed >= 256 || std::chrono::steady_clock::now() - last_flush >
                                 std::chrono::milliseconds(200)) {
