@@ -66,9 +66,7 @@ void release(Run& run) {
 }
 
 // The starting position of the current trial.
-void put_trial(const Run& run) {
-  vary_put_trial(run.U, run.R, run.top, run.left, run.dy, run.dx);
-}
+void put_trial(const Run& run) { vary_put_trial(run.U, run.R, run.top, run.left, run.dy, run.dx); }
 
 // Ways out that keep the universe as it stood before Vary: the Region's
 // pattern goes back over the cleared Region before it is released.

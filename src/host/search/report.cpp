@@ -146,8 +146,8 @@ std::string chart(const std::vector<int>& pop) {
     pts += b;
   }
   std::snprintf(b, sizeof b, "%d", top);
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) +
-         "\" height=\"" + std::to_string(h + 14) + "\" viewBox=\"0 0 " + std::to_string(w) + " " +
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
+         std::to_string(h + 14) + "\" viewBox=\"0 0 " + std::to_string(w) + " " +
          std::to_string(h + 14) +
          "\" role=\"img\"><title>population over the generations</title>"
          "<rect width=\"" +
@@ -245,8 +245,10 @@ class Batch {
     for (size_t done = 0; done < text.size() && !err;) {
       const ssize_t n = write(fd, text.data() + done, text.size() - done);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) err = n < 0 ? errno : ENOSPC;
-      else done += size_t(n);
+      if (n <= 0)
+        err = n < 0 ? errno : ENOSPC;
+      else
+        done += size_t(n);
     }
     if (close(fd) != 0 && !err) err = errno;
     if (err) return error = "cannot write " + dir_ + "/" + name + ": " + std::strerror(err), false;
@@ -357,16 +359,17 @@ bool write_report(Experiment& e, std::vector<Result> results, const std::string&
     outcome_of[i] = it->second;
   }
 
-  std::string csv = "trial,dr,dc,turn,phase,class,gen,period,population,top,left,bottom,right,"
-                    "base_kept,outcome\n";
+  std::string csv =
+      "trial,dr,dc,turn,phase,class,gen,period,population,top,left,bottom,right,"
+      "base_kept,outcome\n";
   for (size_t i = 0; i < results.size(); ++i) {
     const Result& r = results[i];
     const Place p = e.place(r.trial);
     const bool live = r.population > 0;
-    csv += std::to_string(r.trial) + "," + std::to_string(p.dy) + "," + std::to_string(p.dx) +
-           "," + std::to_string(p.turn) + "," + std::to_string(p.phase) + "," +
-           class_word(r.cls) + "," + opt(r.gen) + "," + opt(r.period) + "," +
-           std::to_string(r.population) + "," + (live ? std::to_string(r.box.top) : "") + "," +
+    csv += std::to_string(r.trial) + "," + std::to_string(p.dy) + "," + std::to_string(p.dx) + "," +
+           std::to_string(p.turn) + "," + std::to_string(p.phase) + "," + class_word(r.cls) + "," +
+           opt(r.gen) + "," + opt(r.period) + "," + std::to_string(r.population) + "," +
+           (live ? std::to_string(r.box.top) : "") + "," +
            (live ? std::to_string(r.box.left) : "") + "," +
            (live ? std::to_string(r.box.bottom) : "") + "," +
            (live ? std::to_string(r.box.right) : "") + "," + (r.base_kept ? "1" : "0") + "," +
@@ -383,8 +386,7 @@ bool write_report(Experiment& e, std::vector<Result> results, const std::string&
             std::to_string(live ? r.box.bottom - r.box.top + 1 : 0) + "\n";
   }
   Batch batch(dir);
-  if (!batch.add("trials.csv", csv, error) || !batch.add("outcomes.csv", ocsv, error))
-    return false;
+  if (!batch.add("trials.csv", csv, error) || !batch.add("outcomes.csv", ocsv, error)) return false;
 
   // The kept outcomes' first trials as files for Read and for other programs.
   std::vector<std::string> trial_files;
@@ -403,15 +405,14 @@ bool write_report(Experiment& e, std::vector<Result> results, const std::string&
     bool any = false;
     const interchange::Pattern cells = universe_cells(box, any);
     const Place p = e.place(r.trial);
-    std::string rle = "#N " + trial_name(r.trial, "rle") + "\n#C Trial " +
-                      std::to_string(r.trial) + " of a Brindlex search: displacement " +
-                      std::to_string(p.dy) + ", " + std::to_string(p.dx) + ", turn " +
-                      std::to_string(p.turn) + ", phase " + std::to_string(p.phase) + ".\n#C " +
-                      "Its top-left cell is row " + std::to_string(box.top) + ", column " +
-                      std::to_string(box.left) + " of the bounded " + std::to_string(liferows) +
-                      " x " + std::to_string(lifecols) + " universe (B3/S23:P" +
-                      std::to_string(lifecols) + "," + std::to_string(liferows) + ").\n" +
-                      interchange::write_rle(cells);
+    std::string rle = "#N " + trial_name(r.trial, "rle") + "\n#C Trial " + std::to_string(r.trial) +
+                      " of a Brindlex search: displacement " + std::to_string(p.dy) + ", " +
+                      std::to_string(p.dx) + ", turn " + std::to_string(p.turn) + ", phase " +
+                      std::to_string(p.phase) + ".\n#C " + "Its top-left cell is row " +
+                      std::to_string(box.top) + ", column " + std::to_string(box.left) +
+                      " of the bounded " + std::to_string(liferows) + " x " +
+                      std::to_string(lifecols) + " universe (B3/S23:P" + std::to_string(lifecols) +
+                      "," + std::to_string(liferows) + ").\n" + interchange::write_rle(cells);
     const std::string kvname = trial_name(r.trial, "kv"), rlename = trial_name(r.trial, "rle");
     if (!batch.add(kvname, kv, error) || !batch.add(rlename, rle, error)) return false;
     trial_files.push_back(kvname);
@@ -446,9 +447,10 @@ bool write_report(Experiment& e, std::vector<Result> results, const std::string&
       " generations a trial.</p>\n<p>";
   for (Class c : {Class::NoInteraction, Class::Dies, Class::Settles, Class::RunsOn})
     html += std::string(class_word(c)) + ": " + std::to_string(per_class[int(c)]) + " trials. ";
-  html += "</p>\n<h2>Outcomes by count</h2>\n<table>\n<tr><th>outcome</th><th>count</th>"
-          "<th>class</th><th>period</th><th>population</th><th>width &times; height</th>"
-          "<th>first trial</th></tr>\n";
+  html +=
+      "</p>\n<h2>Outcomes by count</h2>\n<table>\n<tr><th>outcome</th><th>count</th>"
+      "<th>class</th><th>period</th><th>population</th><th>width &times; height</th>"
+      "<th>first trial</th></tr>\n";
   auto row = [&](size_t o) {
     const Result& r = results[outcomes[o].index];
     const bool live = r.population > 0;
@@ -478,8 +480,7 @@ bool write_report(Experiment& e, std::vector<Result> results, const std::string&
             "<th>population</th><th>width &times; height</th><th>first trial</th></tr>\n" +
             rows + "</table>\n";
   }
-  html += "<h2>The first trials of the " +
-          std::to_string(std::min(kPictured, by_count.size())) +
+  html += "<h2>The first trials of the " + std::to_string(std::min(kPictured, by_count.size())) +
           " commonest outcomes</h2>\n";
   for (size_t i = 0; i < by_count.size() && i < kPictured; ++i) {
     const size_t o = by_count[i];
@@ -504,21 +505,21 @@ bool write_report(Experiment& e, std::vector<Result> results, const std::string&
                              std::to_string(2 * (frame.bottom - frame.top + 1) * scale);
     const bool has_files = kept(e.settings().keep, first);
     html += "<div class=\"outcome\" id=\"outcome-" + id + "\">\n<h3>Outcome " + id + ": " +
-            escape(class_word(first.cls)) + (first.period > 0 ? ", period " + opt(first.period) : "") +
-            "</h3>\n<p>" + std::to_string(outcomes[o].count) + " trials; the first, trial " +
+            escape(class_word(first.cls)) +
+            (first.period > 0 ? ", period " + opt(first.period) : "") + "</h3>\n<p>" +
+            std::to_string(outcomes[o].count) + " trials; the first, trial " +
             std::to_string(first.trial) + ", at displacement " + std::to_string(p.dy) + ", " +
             std::to_string(p.dx) + ", turn " + std::to_string(p.turn) + ", phase " +
             std::to_string(p.phase) + ": population " + std::to_string(first.population) +
-            " at generation " + std::to_string(first.end) +
-            (first.base_kept ? ", base kept" : "") + ".</p>\n<div class=\"pics\">\n" +
-            "<figure><img alt=\"trial " + std::to_string(first.trial) +
-            " at its start\" width=\"" + size + "\" src=\"data:image/png;base64," +
-            base64(start_png) + "\"><figcaption>start</figcaption></figure>\n" +
-            "<figure><img alt=\"trial " + std::to_string(first.trial) + " at generation " +
-            std::to_string(first.end) + "\" width=\"" + size + "\" src=\"data:image/png;base64," +
-            base64(end_png) + "\"><figcaption>generation " + std::to_string(first.end) +
-            "</figcaption></figure>\n<figure>" + chart(pop) +
-            "</figure>\n</div>\n" +
+            " at generation " + std::to_string(first.end) + (first.base_kept ? ", base kept" : "") +
+            ".</p>\n<div class=\"pics\">\n" + "<figure><img alt=\"trial " +
+            std::to_string(first.trial) + " at its start\" width=\"" + size +
+            "\" src=\"data:image/png;base64," + base64(start_png) +
+            "\"><figcaption>start</figcaption></figure>\n" + "<figure><img alt=\"trial " +
+            std::to_string(first.trial) + " at generation " + std::to_string(first.end) +
+            "\" width=\"" + size + "\" src=\"data:image/png;base64," + base64(end_png) +
+            "\"><figcaption>generation " + std::to_string(first.end) +
+            "</figcaption></figure>\n<figure>" + chart(pop) + "</figure>\n</div>\n" +
             (has_files ? "<p><a href=\"" + trial_name(first.trial, "kv") + "\">" +
                              trial_name(first.trial, "kv") + "</a> &middot; <a href=\"" +
                              trial_name(first.trial, "rle") + "\">" +

@@ -133,8 +133,8 @@ std::string journal_head(int k, int n, long trials) {
 
 // The journal of a finished search: sorted, so it too is the same however
 // the search ran.
-bool finish_journal(const std::string& dir, int k, int n, long trials,
-                    std::vector<Result> results, std::string& error) {
+bool finish_journal(const std::string& dir, int k, int n, long trials, std::vector<Result> results,
+                    std::string& error) {
   std::sort(results.begin(), results.end(),
             [](const Result& a, const Result& b) { return a.trial < b.trial; });
   std::string text = journal_head(k, n, trials);
@@ -145,7 +145,8 @@ bool finish_journal(const std::string& dir, int k, int n, long trials,
 bool make_folder(const std::string& dir, std::string& error) {
   struct stat st;
   if (stat(dir.c_str(), &st) == 0) {
-    if (!S_ISDIR(st.st_mode)) return error = "cannot write the report in " + dir + ": not a folder", false;
+    if (!S_ISDIR(st.st_mode))
+      return error = "cannot write the report in " + dir + ": not a folder", false;
     return true;
   }
   if (mkdir(dir.c_str(), 0777) != 0)
@@ -206,8 +207,9 @@ struct Progress {
     const double s = seconds_since(start);
     const double rate = s > 0 ? fresh / s : 0;
     const long left = rate > 0 ? long((total - done) / rate) : 0;
-    std::fprintf(stderr, "\rsearch: %ld of %ld trials, %.0f trials/s, %ld:%02ld left, %zu outcomes  ",
-                 done, total, rate, left / 60, left % 60, outcomes);
+    std::fprintf(stderr,
+                 "\rsearch: %ld of %ld trials, %.0f trials/s, %ld:%02ld left, %zu outcomes  ", done,
+                 total, rate, left / 60, left % 60, outcomes);
     std::fflush(stderr);
   }
 };
@@ -312,8 +314,8 @@ int run_trials(Experiment& e, const std::vector<long>& todo, int jobs, FILE* jou
         journal_failed();
       in.erase(0, whole);
     }
-    if (unflushed >= 256 || std::chrono::steady_clock::now() - last_flush >
-                                std::chrono::milliseconds(200)) {
+    if (unflushed >= 256 ||
+        std::chrono::steady_clock::now() - last_flush > std::chrono::milliseconds(200)) {
       if (std::fflush(journal) != 0) journal_failed();
       unflushed = 0;
       last_flush = std::chrono::steady_clock::now();
@@ -345,8 +347,10 @@ int run_trials(Experiment& e, const std::vector<long>& todo, int jobs, FILE* jou
 std::string summary(long done, long total, double s, int jobs, size_t outcomes,
                     const std::string& dir) {
   char b[256];
-  std::snprintf(b, sizeof b, "search: %ld of %ld trials in %.2f s (%.0f trials/s, %d jobs), %zu outcomes; report in ",
-                done, total, s, s > 0 ? done / s : 0.0, jobs, outcomes);
+  std::snprintf(
+      b, sizeof b,
+      "search: %ld of %ld trials in %.2f s (%.0f trials/s, %d jobs), %zu outcomes; report in ",
+      done, total, s, s > 0 ? done / s : 0.0, jobs, outcomes);
   return b + dir;
 }
 
@@ -381,22 +385,26 @@ int run_search(const Options& opt) {
       return say(kBadCommandLine, "--resume: " + dir + " holds no search to finish");
     if (!read_journal(journal_path, head, results, error)) return say(kBadCommandLine, error);
     std::string setup, universe;
-    if (!read_text(dir + "/" + kSetupFile, setup) || !read_text(dir + "/" + kUniverseFile, universe))
-      return say(kBadCommandLine, "--resume: " + dir + " lacks " + kSetupFile + " or " + kUniverseFile);
+    if (!read_text(dir + "/" + kSetupFile, setup) ||
+        !read_text(dir + "/" + kUniverseFile, universe))
+      return say(kBadCommandLine,
+                 "--resume: " + dir + " lacks " + kSetupFile + " or " + kUniverseFile);
     if (setup != e.setup_text())
       return say(kBadCommandLine, dir + "/" + kSetupFile + " line " +
                                       std::to_string(first_difference(setup, e.setup_text())) +
                                       ": made by another search than " + opt.search);
     if (universe != e.universe_text())
-      return say(kBadCommandLine, dir + "/" + kUniverseFile + " line " +
-                                      std::to_string(first_difference(universe, e.universe_text())) +
-                                      ": another universe than " + opt.search + "'s");
+      return say(kBadCommandLine,
+                 dir + "/" + kUniverseFile + " line " +
+                     std::to_string(first_difference(universe, e.universe_text())) +
+                     ": another universe than " + opt.search + "'s");
     if (head.shard_k != k || head.shard_n != n || head.trials != e.trials())
       return say(kBadCommandLine, journal_path + " line 2: shard " + std::to_string(head.shard_k) +
                                       "/" + std::to_string(head.shard_n) + ", not " +
                                       std::to_string(k) + "/" + std::to_string(n));
   } else if (has_journal) {
-    return say(kBadCommandLine, dir + " holds a search already: finish it with --resume, or name another folder");
+    return say(kBadCommandLine,
+               dir + " holds a search already: finish it with --resume, or name another folder");
   }
   if (!make_folder(dir, error)) return say(kCannotWrite, error);
   if (!opt.resume) {
@@ -405,7 +413,8 @@ int run_search(const Options& opt) {
       return say(kCannotWrite, error);
   }
   FILE* journal = std::fopen(journal_path.c_str(), "a");
-  if (!journal) return say(kCannotWrite, "cannot write " + journal_path + ": " + std::strerror(errno));
+  if (!journal)
+    return say(kCannotWrite, "cannot write " + journal_path + ": " + std::strerror(errno));
 
   std::vector<char> done(size_t(e.trials()), 0);
   for (const Result& r : results) done[size_t(r.trial)] = 1;
@@ -456,7 +465,8 @@ int run_merge(const Options& opt) {
     const std::string& d = opt.merge[i];
     std::string setup, universe;
     if (!read_text(d + "/" + kSetupFile, setup) || !read_text(d + "/" + kUniverseFile, universe))
-      return say(kBadCommandLine, d + ": no shard's report (" + kSetupFile + " and " + kUniverseFile + ")");
+      return say(kBadCommandLine,
+                 d + ": no shard's report (" + kSetupFile + " and " + kUniverseFile + ")");
     if (i == 0) {
       setup0 = setup;
       universe0 = universe;
@@ -489,11 +499,10 @@ int run_merge(const Options& opt) {
     seen_shards.push_back(head.shard_k);
     const long expected = (trials - head.shard_k) / n + 1;
     if (long(part.size()) != expected)
-      return say(kBadCommandLine, d + ": shard " + std::to_string(head.shard_k) + "/" +
-                                      std::to_string(n) + " is not finished (" +
-                                      std::to_string(part.size()) + " of " +
-                                      std::to_string(expected) +
-                                      " trials): finish it with --resume");
+      return say(kBadCommandLine,
+                 d + ": shard " + std::to_string(head.shard_k) + "/" + std::to_string(n) +
+                     " is not finished (" + std::to_string(part.size()) + " of " +
+                     std::to_string(expected) + " trials): finish it with --resume");
     results.insert(results.end(), part.begin(), part.end());
   }
   for (int k = 1; k <= n; ++k)
@@ -506,7 +515,8 @@ int run_merge(const Options& opt) {
   Experiment e;
   if (!e.build(settings, error)) return say(kBadCommandLine, error);
   if (e.setup_text() != setup0 || e.universe_text() != universe0 || e.trials() != trials)
-    return say(kBadCommandLine, opt.merge[0] + "/" + kSetupFile + ": does not make the search again");
+    return say(kBadCommandLine,
+               opt.merge[0] + "/" + kSetupFile + ": does not make the search again");
   struct stat st;
   if (stat((opt.out + "/" + kJournal).c_str(), &st) == 0)
     return say(kBadCommandLine, opt.out + " holds a search already: name another folder");

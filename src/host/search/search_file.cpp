@@ -85,7 +85,8 @@ bool inside_folder(const std::string& search_file, const std::string& name, std:
   namespace fs = std::filesystem;
   if (name.empty()) return why = "no file named", false;
   const fs::path p(name);
-  if (p.is_absolute()) return why = "the file " + name + " is not inside the search's folder", false;
+  if (p.is_absolute())
+    return why = "the file " + name + " is not inside the search's folder", false;
   for (const fs::path& part : p)
     if (part == "..") return why = "the file " + name + " is not inside the search's folder", false;
   const fs::path named_folder = fs::path(search_file).parent_path();
@@ -147,8 +148,7 @@ bool read_search_file(const std::string& path, Settings& out, std::string& error
       out.universe_line = line_no;
     } else if (key == "region") {
       if (!rectangle(value, out.region))
-        return fault("region needs a rectangle \"top, left - bottom, right\", not " +
-                     shown(value));
+        return fault("region needs a rectangle \"top, left - bottom, right\", not " + shown(value));
       out.has_region = true;
       out.region_line = line_no;
     } else if (key == "pattern") {
@@ -173,8 +173,7 @@ bool read_search_file(const std::string& path, Settings& out, std::string& error
       out.turns = int(n);
     } else if (key == "gens") {
       if (!number(value, 1, 1000000, n))
-        return fault("gens needs a number of generations from 1 to 1000000, not " +
-                     shown(value));
+        return fault("gens needs a number of generations from 1 to 1000000, not " + shown(value));
       out.gens = int(n);
       out.gens_line = line_no;
     } else if (key == "period") {
@@ -202,9 +201,10 @@ bool read_search_file(const std::string& path, Settings& out, std::string& error
         } else if (w.rfind("period=", 0) == 0 && number(w.substr(7), 1, INT_MAX, n)) {
           out.keep.period = int(n);
         } else {
-          return fault("keep takes classes (no-interaction, dies, settles, runs-on), pop<=N, "
-                       "period=N, base-kept or all, not " +
-                       shown(w));
+          return fault(
+              "keep takes classes (no-interaction, dies, settles, runs-on), pop<=N, "
+              "period=N, base-kept or all, not " +
+              shown(w));
         }
       }
       if (!terms) return fault("keep needs what to keep");

@@ -23,8 +23,8 @@ struct Keep {
 };
 
 struct Settings {
-  std::string file;        // the search file as named
-  std::string universe;    // the universe's pattern file, as reached; empty: an empty universe
+  std::string file;      // the search file as named
+  std::string universe;  // the universe's pattern file, as reached; empty: an empty universe
   int universe_line = 0;
   bool has_region = false;
   Rect region;

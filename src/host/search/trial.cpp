@@ -7,11 +7,12 @@
 // keeps a hash of the universe, updated only for the rows that changed.
 #include "host/search/trial.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 #include <map>
 
 #include "console/screen.h"
@@ -195,7 +196,8 @@ bool read_cells(const std::string& path, int line, bool wide, interchange::Patte
   if (len < 0 || kv_parse_header(buf, &mark, &top, &left, &bottom, &right) != 0 || top < 0 ||
       left < 0 || top > bottom || left > right || bottom >= 198 || right >= interchange::kMaxCols) {
     std::fclose(f);
-    return error = where + path + " line 1: no pattern header naming a rectangle inside the universe",
+    return error =
+               where + path + " line 1: no pattern header naming a rectangle inside the universe",
            false;
   }
   if ((mark == '!' || right >= cols) && !wide) {
@@ -340,8 +342,8 @@ bool Experiment::build(const Settings& s, std::string& error) {
   id = "# The search this report was made by, its universe in " + std::string(kUniverseFile) +
        ".\nuniverse " + kUniverseFile + "\nregion " + rect_text(region_) + "\n";
   if (s.has_range) id += "range " + rect_text(s.range) + "\n";
-  id += "phases " + std::to_string(k.phases) + "\nturns " + std::to_string(k.turns) +
-               "\ngens " + std::to_string(k.gens) + "\nperiod " + std::to_string(k.period) + "\n";
+  id += "phases " + std::to_string(k.phases) + "\nturns " + std::to_string(k.turns) + "\ngens " +
+        std::to_string(k.gens) + "\nperiod " + std::to_string(k.period) + "\n";
   if (k.wide) id += "wide\n";
   std::string keep;
   for (Class c : {Class::NoInteraction, Class::Dies, Class::Settles, Class::RunsOn})
@@ -355,8 +357,8 @@ bool Experiment::build(const Settings& s, std::string& error) {
   if (!r || r->ncells == 0) {
     free_rgn(r);
     const int line = s.pattern.empty() ? s.region_line : s.pattern_line;
-    return error = s.file + " line " + std::to_string(line) + ": the region " +
-                   rect_text(region_) + " holds no live cell: nothing to try",
+    return error = s.file + " line " + std::to_string(line) + ": the region " + rect_text(region_) +
+                   " holds no live cell: nothing to try",
            false;
   }
   do_clr_rgn(region_.top, region_.left, region_.bottom, region_.right);
@@ -607,9 +609,9 @@ Result Experiment::run(long t, std::vector<int>* history) {
       for (int c = u.box.left; c <= u.box.right; ++c) {
         const int b = c >> 2, bit = 6 - 2 * (c & 3);
         const uint8_t base_byte =
-            u.index[y] == kNone ? 0
-                                : reinterpret_cast<const uint8_t*>(
-                                      &u.words[size_t(u.index[y]) * words_])[b];
+            u.index[y] == kNone
+                ? 0
+                : reinterpret_cast<const uint8_t*>(&u.words[size_t(u.index[y]) * words_])[b];
         if (((timg[off + b] ^ base_byte) >> bit & 1) != 0) {
           r.base_kept = false;
           break;
