@@ -30,6 +30,12 @@ awk -F, 'NR > 1 && $1 != NR - 2 { exit 1 } NR > 2 && $3 <= last { exit 1 } { las
 awk -F, 'NR == FNR { if (FNR > 1) first[$1] = $3; next }
          FNR > 1 && !($15 in seen) { seen[$15] = 1; if (first[$15] != $1) exit 1 }' one/outcomes.csv one/trials.csv ||
   fail "an outcome's first trial is not where trials.csv first names it"
+# Without --jobs, the cores the process may use: two, under taskset.
+if command -v taskset >/dev/null && [ "$(nproc)" -ge 2 ]; then
+  taskset -c 0,1 "$bin" --search "$search" --out pinned 2>pinned.err || fail "under taskset: $(cat pinned.err)"
+  grep -q ' 2 jobs)' pinned.err || fail "under taskset -c 0,1: $(cat pinned.err)"
+  same_report one pinned
+fi
 # On a terminal a progress line runs instead (util-linux's script gives one).
 if command -v script >/dev/null; then
   script -qec "'$bin' --search '$search' --out tty --jobs 2" /dev/null >tty.out </dev/null || fail "on a terminal: $(cat tty.out)"
