@@ -216,7 +216,8 @@ struct Progress {
 
 // The trials of the shard not yet in results, run over jobs workers; results
 // grow as they come, and the journal with them. 0, or the signal that
-// stopped the run, or -1 with error.
+// stopped the run, or with error -1 (the journal cannot be written) or -2 (a
+// worker died).
 int run_trials(Experiment& e, const std::vector<long>& todo, int jobs, FILE* journal,
                std::vector<Result>& results, long shard_total, std::string& error) {
   auto* shared = static_cast<Shared*>(
@@ -340,7 +341,7 @@ int run_trials(Experiment& e, const std::vector<long>& todo, int jobs, FILE* jou
   if (write_failed)
     return error = "cannot write the journal: " + std::string(std::strerror(write_errno)), -1;
   if (stop_signal) return stop_signal;
-  if (crashed) return error = "a worker process ended before its trials were done", -1;
+  if (crashed) return error = "a worker process ended before its trials were done", -2;
   return 0;
 }
 
@@ -431,9 +432,10 @@ int run_search(const Options& opt) {
   std::fclose(journal);
   const double took = seconds_since(start);
   if (stopped < 0) {
+    // What was finished is kept, for --resume.
     std::string partial;
     write_report(e, results, dir, partial);
-    return say(kCannotWrite, error);
+    return say(stopped == -2 ? 1 : kCannotWrite, error);
   }
   if (!write_report(e, results, dir, error)) return say(kCannotWrite, error);
   if (stopped > 0) {

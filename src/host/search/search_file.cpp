@@ -177,8 +177,9 @@ bool read_search_file(const std::string& path, Settings& out, std::string& error
       out.gens = int(n);
       out.gens_line = line_no;
     } else if (key == "period") {
-      if (!number(value, 1, 1000000, n))
-        return fault("period needs a number of generations from 1 up, not " + shown(value));
+      if (!number(value, 1, 100000, n))
+        return fault("period needs a number of generations from 1 to 100000, not " +
+                     shown(value));
       out.period = int(n);
       out.period_line = line_no;
     } else if (key == "wide") {

@@ -395,8 +395,7 @@ bool Experiment::build(const Settings& s, std::string& error) {
   }
   free_rgn(mirrored);
   free_rgn(r);
-  evolve_base();
-  return true;
+  return evolve_base(error);
 }
 
 Experiment::~Experiment() {
@@ -414,7 +413,11 @@ Place Experiment::place(long trial) const {
   return p;
 }
 
-void Experiment::evolve_base() {
+bool Experiment::evolve_base(std::string& error) {
+  // Every generation of the base is kept until it repeats; one that keeps
+  // changing (a gun) over a long run must still fit in memory.
+  constexpr size_t kMaxBaseBytes = size_t(1) << 30;
+  size_t kept = 0;
   uint8_t* img = image_of(trial_image);
   set_lifeseg(trial_image);
   clrlife();
@@ -445,6 +448,14 @@ void Experiment::evolve_base() {
     const Scan sc = scan(img, words_);
     st.box = sc.box;
     st.population = sc.population;
+    kept += st.words.size() * 8 + st.index.size() * 2 + st.changed.size() + sizeof st;
+    if (kept > kMaxBaseBytes)
+      return error = settings_.file +
+                     (settings_.gens_line ? " line " + std::to_string(settings_.gens_line) : "") +
+                     ": the universe without the region still changes at generation " +
+                     std::to_string(g) + ", too much to keep for " +
+                     std::to_string(settings_.gens) + " generations: ask for fewer gens",
+             false;
     base_.push_back(std::move(st));
     const UState& now = base_.back();
     auto [a, b] = seen.equal_range(h);
@@ -453,11 +464,12 @@ void Experiment::evolve_base() {
       if (then.index == now.index && then.words == now.words) {
         base_cycle_start_ = it->second;
         base_cycle_ = g - it->second;
-        return;
+        return true;
       }
     }
     seen.emplace(h, g);
   }
+  return true;
 }
 
 const Experiment::UState& Experiment::base_at(int g) const {

@@ -82,7 +82,7 @@ class Experiment {
     int population = 0;
   };
   bool load_universe(std::string& error);
-  void evolve_base();
+  bool evolve_base(std::string& error);
   const UState& base_at(int g) const;
   bool equals_base_or_pattern(const uint8_t* t, const uint8_t* p, const UState& u, int y) const;
 
