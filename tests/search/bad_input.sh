@@ -55,6 +55,15 @@ refused 2 '--jobs needs a number of worker processes from 1 to 4096' "$good" --j
 refused 2 '--shard 3/9: the search has only 4 trials' "$good" --shard 3/9
 refused 2 '--resume: out holds no search to finish' "$good" --resume
 refused 2 '--out needs a name' "$good" --out=
+# A folder that holds other files is not taken: nothing in it is replaced or removed.
+printf '%s\n' "$good" >t.search
+mkdir busy && echo mine >busy/trial-000001.kv
+status=0
+"$bin" --search t.search --out busy 2>err || status=$?
+[ "$status" -eq 2 ] && grep -q "busy is not empty: name a new or an empty folder" err &&
+  [ "$(ls busy)" = trial-000001.kv ] && [ "$(cat busy/trial-000001.kv)" = mine ] ||
+  fail "a folder with files: status $status, $(cat err)"
+echo "refused ($status): $(cat err)"
 status=0
 "$bin" --search t.search 2>err || status=$?
 [ "$status" -eq 2 ] && head -1 err | grep -q -- "--search needs --out DIR" || fail "--search alone: $status $(cat err)"

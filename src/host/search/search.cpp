@@ -8,6 +8,7 @@
 // order, so it is the same whatever the jobs and shards.
 #include "host/search/search.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
@@ -152,6 +153,18 @@ bool make_folder(const std::string& dir, std::string& error) {
   if (mkdir(dir.c_str(), 0777) != 0)
     return error = "cannot make the report folder " + dir + ": " + std::strerror(errno), false;
   return true;
+}
+
+// A folder that is missing, or is one and empty: a new report may go there
+// without replacing or removing anyone's files.
+bool fresh_folder(const std::string& dir) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return true;  // missing, or no folder: making it says what is wrong
+  bool empty = true;
+  while (const dirent* ent = readdir(d))
+    if (std::strcmp(ent->d_name, ".") != 0 && std::strcmp(ent->d_name, "..") != 0) empty = false;
+  closedir(d);
+  return empty;
 }
 
 bool write_setup(const Experiment& e, const std::string& dir, std::string& error) {
@@ -406,6 +419,8 @@ int run_search(const Options& opt) {
   } else if (has_journal) {
     return say(kBadCommandLine,
                dir + " holds a search already: finish it with --resume, or name another folder");
+  } else if (!fresh_folder(dir)) {
+    return say(kBadCommandLine, dir + " is not empty: name a new or an empty folder for the report");
   }
   if (!make_folder(dir, error)) return say(kCannotWrite, error);
   if (!opt.resume) {
@@ -519,9 +534,8 @@ int run_merge(const Options& opt) {
   if (e.setup_text() != setup0 || e.universe_text() != universe0 || e.trials() != trials)
     return say(kBadCommandLine,
                opt.merge[0] + "/" + kSetupFile + ": does not make the search again");
-  struct stat st;
-  if (stat((opt.out + "/" + kJournal).c_str(), &st) == 0)
-    return say(kBadCommandLine, opt.out + " holds a search already: name another folder");
+  if (!fresh_folder(opt.out))
+    return say(kBadCommandLine, opt.out + " is not empty: name a new or an empty folder for the report");
   if (!make_folder(opt.out, error) || !write_setup(e, opt.out, error) ||
       !write_report(e, results, opt.out, error) ||
       !finish_journal(opt.out, 1, 1, trials, results, error))
