@@ -57,6 +57,10 @@ PY
     [ -f "t$t.kv" ] || fail "$view: Vary saved no t$t.kv"
     [ -f "$kv" ] || fail "$view: trial $t is no outcome's first trial: no $kv"
     cmp -s "t$t.kv" "$kv" || fail "$view: trial $t: $kv differs from Vary's t$t.kv"
+    # The .rle beside it holds the same cells, for other programs.
+    "$bin" --convert "${kv%.kv}.rle" "rle$t.kv" 2>/dev/null || fail "$view: ${kv%.kv}.rle does not read back"
+    [ "$(tr -cd '*' <"rle$t.kv" | wc -c)" -eq "$(tr -cd '*' <"$kv" | wc -c)" ] ||
+      fail "$view: ${kv%.kv}.rle holds other cells than $kv"
     printf '%s trial %2d  dr %2s dc %2s phase %s  %s = Vary Save t%s.kv (%s)\n' "$view" "$t" \
       "$(trial_field report "$t" dr)" "$(trial_field report "$t" dc)" \
       "$(trial_field report "$t" phase)" "$kv" "$t" "$(head -1 "$kv" | tr -d '\r')"
