@@ -8,7 +8,7 @@ source "$(dirname "$0")/search.bash" "$1" "$2"
 search="$examples/glider-block-bench.search"
 "$bin" --search "$search" --out whole 2>/dev/null || fail "the uninterrupted run failed"
 for sig in INT TERM; do
-  "$bin" --search "$search" --out "$sig" --jobs 2 2>"$sig.err" &
+  "$bin" --search "$search" --out "$sig" --jobs 1 2>"$sig.err" &
   pid=$!
   # The journal grows as trials finish: wait for the thousandth, however long it takes.
   until [ "$(wc -l <"$sig/search.journal" 2>/dev/null || echo 0)" -ge 1003 ]; do
