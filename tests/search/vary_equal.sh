@@ -48,7 +48,7 @@ PY
     echo "phases 2"
     echo "gens 3"
     echo "period 1"
-    [ "$view" = wide ] && echo "wide"
+    # No `wide`: a universe file of the wide view switches it on, as a dropped file does.
   } >equal.search
   "$bin" --search equal.search --out report --jobs 3 2>/dev/null
   [ "$(($(wc -l <report/trials.csv) - 1))" -eq 24 ] || fail "$view: the search has $(wc -l <report/trials.csv) lines"

@@ -167,7 +167,7 @@ std::string cells_key(const uint8_t* img, const Scan& s) {
 
 // A pattern file's cells: a .kv file's rectangle as its header names it, any
 // other pattern as its reader gives it. kv_at is the .kv rectangle's corner.
-bool read_cells(const std::string& path, int line, bool wide, interchange::Pattern& p, bool& is_kv,
+bool read_cells(const std::string& path, int line, bool& wide, interchange::Pattern& p, bool& is_kv,
                 int& kv_top, int& kv_left, std::string& error, const std::string& file) {
   const std::string where = file + " line " + std::to_string(line) + ": ";
   // The save file is a whole-universe .kv file under its own name.
@@ -200,10 +200,7 @@ bool read_cells(const std::string& path, int line, bool wide, interchange::Patte
                where + path + " line 1: no pattern header naming a rectangle inside the universe",
            false;
   }
-  if ((mark == '!' || right >= cols) && !wide) {
-    std::fclose(f);
-    return error = where + path + " needs the wide universe: add the setting wide", false;
-  }
+  if (mark == '!' || right >= cols) wide = true;
   p = interchange::Pattern(bottom - top + 1, right - left + 1);
   for (int r = 0; r < p.rows; ++r) {
     len = kv_read_line(f, buf, sizeof buf);
@@ -272,16 +269,21 @@ bool Experiment::load_universe(std::string& error) {
   bool is_kv = false;
   int top = 0, left = 0;
   if (!s.universe.empty()) {
-    if (!read_cells(s.universe, s.universe_line, s.wide, p, is_kv, top, left, error, s.file))
+    // As a dropped file: one that needs the wide universe switches it on.
+    bool wide = s.wide;
+    if (!read_cells(s.universe, s.universe_line, wide, p, is_kv, top, left, error, s.file))
       return false;
     if (!is_kv) {
       const interchange::Placing at = interchange::centred(p);
-      if (at.wide && !s.wide)
-        return error = s.file + " line " + std::to_string(s.universe_line) + ": " + s.universe +
-                       " needs the wide universe: add the setting wide",
-               false;
+      wide = wide || at.wide;
       top = at.top;
       left = at.left;
+    }
+    if (wide && !s.wide) {
+      settings_.wide = true;
+      use_search_universe(true);
+      words_ = (lifechrs + 7) / 8;
+      clrlife();
     }
     for (int r = 0; r < p.rows; ++r)
       for (int c = 0; c < p.cols; ++c)
@@ -289,7 +291,8 @@ bool Experiment::load_universe(std::string& error) {
   }
   region_ = s.region;
   if (!s.pattern.empty()) {
-    if (!read_cells(s.pattern, s.pattern_line, s.wide, p, is_kv, top, left, error, s.file))
+    bool wide = s.wide;
+    if (!read_cells(s.pattern, s.pattern_line, wide, p, is_kv, top, left, error, s.file))
       return false;
     region_ = {s.pattern_top, s.pattern_left, s.pattern_top + p.rows - 1,
                s.pattern_left + p.cols - 1};
@@ -337,7 +340,7 @@ bool Experiment::build(const Settings& s, std::string& error) {
   std::fclose(mem);
   universe_text_.assign(buf, len);
   std::free(buf);
-  const Settings& k = s;
+  const Settings& k = settings_;
   std::string& id = setup_text_;
   id = "# The search this report was made by, its universe in " + std::string(kUniverseFile) +
        ".\nuniverse " + kUniverseFile + "\nregion " + rect_text(region_) + "\n";
