@@ -9,14 +9,25 @@
 namespace host {
 namespace {
 
+// The bound is checked digit by digit, so that any length of digits is safe
+// from overflow and a number is refused for its value, never for its length.
 bool whole_number(std::string_view s, int64_t max, int64_t& v) {
-  if (s.empty() || s.size() > 12) return false;
+  if (s.empty()) return false;
   v = 0;
   for (char c : s) {
     if (!std::isdigit(static_cast<unsigned char>(c))) return false;
     v = v * 10 + (c - '0');
+    if (v > max) return false;
   }
-  return v <= max;
+  return true;
+}
+
+bool known_option(std::string_view arg) {
+  for (std::string_view known :
+       {"--headless", "--script", "--speed", "--heap", "--no-mouse", "--scale", "--help",
+        "--version", "--search", "--out", "--jobs", "--shard", "--resume", "--merge"})
+    if (arg == known) return true;
+  return false;
 }
 
 }  // namespace
@@ -67,6 +78,11 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
         arg = arg.substr(0, eq);
         inline_value = true;
       }
+    }
+    // An unknown option is named as such, whatever follows its "=".
+    if (!known_option(arg)) {
+      error = "unknown option " + std::string(inline_value ? arg : std::string_view(argv[i]));
+      return false;
     }
     if (arg == "--merge" && !inline_value) {
       while (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--")

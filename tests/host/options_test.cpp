@@ -105,4 +105,51 @@ TEST(Options, MistakesAreRefusedWithAReason) {
   }
 }
 
+// An unknown option is named alone, with or without a value after "=", so
+// that the reason points at the option rather than at its value.
+TEST(Options, AnUnknownOptionIsNamedWhateverItsValue) {
+  struct Bad {
+    std::vector<const char*> args;
+    const char* error;
+  };
+  const Bad kBad[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"--bogus=1"}, "unknown option --bogus"},
+      {{"--bogus="}, "unknown option --bogus"},
+      {{"--speed", "3", "--bogus=x=y"}, "unknown option --bogus"},
+      {{"-x=1"}, "unknown option -x=1"},
+  };
+  for (const Bad& b : kBad) {
+    SCOPED_TRACE(b.args.back());
+    host::Options o;
+    std::string error;
+    EXPECT_FALSE(parse(b.args, o, error));
+    EXPECT_EQ(error, b.error);
+  }
+}
+
+// The snapshot budget reaches 2^40 bytes, however many digits spell it.
+TEST(Options, TheHeapTakesEveryNumberUpToTwoToTheFortieth) {
+  struct Case {
+    const char* value;
+    bool taken;
+    int64_t heap;
+  };
+  const Case kCases[] = {
+      {"1000000000000", true, 1000000000000},
+      {"1099511627776", true, int64_t(1) << 40},
+      {"00000000000001099511627776", true, int64_t(1) << 40},
+      {"1099511627777", false, 0},
+      {"99999999999999999999999999", false, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.value);
+    host::Options o;
+    std::string error;
+    EXPECT_EQ(parse({"--heap", c.value}, o, error), c.taken) << error;
+    if (c.taken) EXPECT_EQ(o.heap, c.heap);
+    else EXPECT_EQ(error, "--heap needs a number of bytes");
+  }
+}
+
 }  // namespace
