@@ -33,7 +33,7 @@ void give_text() {
 void carry_out(const DesktopRequest& r) {
   switch (r.act) {
     case DesktopAct::PlaceFile:
-      place_pattern_file(r.text);
+      place_pattern_file(r.text, r.name);
       break;
     case DesktopAct::TakeText:
       text_to_cut(r.text);
@@ -41,12 +41,19 @@ void carry_out(const DesktopRequest& r) {
     case DesktopAct::GiveText:
       give_text();
       break;
+    case DesktopAct::TextUnread:
+      clipboard_unread(r.text);
+      break;
   }
 }
 
 }  // namespace
 
 bool at_command_level() { return command_depth == 0; }
+
+const char* desktop_busy_reason() {
+  return main_loop_running ? "a command is under way" : "the start-up title is still showing";
+}
 
 bool desktop_queue(DesktopRequest request) {
   if (!at_command_level()) return false;

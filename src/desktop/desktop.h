@@ -4,21 +4,29 @@
 // front end, carried out by the main loop between commands.
 #pragma once
 #include <string>
+#include <utility>
 
 namespace brindlex {
 
 // True while the main loop waits between commands; only then are requests
 // taken.
 bool at_command_level();
+// Why a request is not taken now, for standard error: the start-up title,
+// or a command under way.
+const char* desktop_busy_reason();
 
 enum class DesktopAct {
   PlaceFile,  // text: the path of a file to place centred (place_pattern_file)
   TakeText,   // text: RLE or plaintext for the cut buffer (text_to_cut)
   GiveText,   // the cut buffer as RLE, handed to the clipboard writer
+  TextUnread,  // text: why the clipboard's text could not be had (clipboard_unread)
 };
 struct DesktopRequest {
+  DesktopRequest(DesktopAct a, std::string t = {}, std::string n = {})
+      : act(a), text(std::move(t)), name(std::move(n)) {}
   DesktopAct act;
   std::string text;
+  std::string name;  // PlaceFile: what messages call the file; empty: its path
 };
 
 // Queues the request for the main loop; false (nothing queued) when the

@@ -13,6 +13,7 @@
 #include "console/menu.h"
 #include "console/message.h"
 #include "files/files.h"
+#include "interchange/text_lines.h"
 #include "life/heap.h"
 #include "life/life.h"
 #include "life/snapshot.h"
@@ -26,7 +27,6 @@ using interchange::Pattern;
 
 namespace {
 
-constexpr size_t kMaxTextBytes = 16u << 20;  // as read_whole_file allows a file
 constexpr int kWideCols = 287;
 
 struct Refusal {
@@ -34,8 +34,10 @@ struct Refusal {
   std::string full;   // for standard error
 };
 
+// Standard error shows a file's name as it shows a file's text: a control
+// character or an escape sequence in it is quoted, never sent to the terminal.
 void refuse(const Refusal& why) {
-  std::fprintf(stderr, "brindlex: %s\n", why.full.c_str());
+  std::fprintf(stderr, "brindlex: %s\n", interchange::shown(why.full).c_str());
   msg("\a%s\a", why.shown.c_str());
 }
 
@@ -136,7 +138,16 @@ void read_absolute(const std::string& text) {
 // A bounded grid's note, as --convert gives it: the cells are taken, and
 // standard error says what was left out.
 void tell(const std::string& note) {
-  if (!note.empty()) std::fprintf(stderr, "brindlex: %s\n", note.c_str());
+  if (!note.empty()) std::fprintf(stderr, "brindlex: %s\n", interchange::shown(note).c_str());
+}
+
+// A reader's message, with the file called by the name the visitor knows.
+std::string called(std::string message, const std::string& path, const std::string& name) {
+  if (name.empty() || name == path) return message;
+  for (size_t at = message.find(path); at != std::string::npos;
+       at = message.find(path, at + name.size()))
+    message.replace(at, path.size(), name);
+  return message;
 }
 
 // A pattern of the community's formats in text: Life 1.05 or 1.06 by its
@@ -242,36 +253,42 @@ std::string short_reason(const std::string& error) {
   return "not a pattern";
 }
 
-bool place_pattern_file(const std::string& path) {
+bool place_pattern_file(const std::string& path, const std::string& shown_as) {
   std::string text;
   Refusal why;
+  const std::string& name = shown_as.empty() ? path : shown_as;
+  auto refused = [&](std::string shown, const std::string& error) {
+    refuse({std::move(shown), called(error, path, name)});
+    return false;
+  };
   const interchange::Format format = interchange::format_of(path);
   if (format == interchange::Format::Kv) {
     std::string error;
-    if (!interchange::read_whole_file(path, text, error))
-      return refuse({short_reason(error), error}), false;
-    if (!check_kv(text, path, why)) return refuse(why), false;
+    if (!interchange::read_whole_file(path, text, error)) return refused(short_reason(error), error);
+    if (!check_kv(text, name, why)) return refuse(why), false;
   } else {
     Pattern p;
     std::string error, note;
-    if (format == interchange::Format::None) {
-      why = {"not a pattern file", path + " is not a pattern file: the name ends in none of .kv, " +
-                                       ".rle, .cells, .lif and .life"};
-      return refuse(why), false;
-    }
+    if (format == interchange::Format::None)
+      return refused("not a pattern file",
+                     name + " is not a pattern file: the name ends in none of .kv, " +
+                         ".rle, .cells, .lif and .life");
     if (!interchange::read_pattern_file(path, p, error, &note))
-      return refuse({short_reason(error), error}), false;
-    tell(note);
-    if (p.rows < 1 || p.cols < 1)
-      return refuse({"no cells in it", path + ": the pattern has no cells"}), false;
+      return refused(short_reason(error), error);
+    tell(called(note, path, name));
+    if (p.rows < 1 || p.cols < 1) return refused("no cells in it", name + ": the pattern has no cells");
     text = kv_text(p);
   }
   read_absolute(text);
   return true;
 }
 
+void clipboard_unread(const std::string& why) {
+  refuse({"Clipboard not read", "the clipboard's text could not be read: " + why});
+}
+
 bool text_to_cut(std::string_view text) {
-  if (text.size() > kMaxTextBytes)
+  if (text.size() > kMaxClipboardBytes)
     return refuse({"Clipboard over 16 MiB", "the clipboard holds more than 16 MiB"}), false;
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
     return refuse({"Clipboard is empty", "the clipboard holds no text"}), false;

@@ -9,12 +9,14 @@ uint16_t oldmode = 3;
 uint16_t onoff = 1;
 uint16_t plot_on = 0;
 int command_depth = 1;
+bool main_loop_running = false;
 
 void reset_commands() {
   oldmode = 3;
   onoff = 1;
   plot_on = 0;
   command_depth = 1;
+  main_loop_running = false;
 }
 
 }  // namespace brindlex

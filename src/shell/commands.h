@@ -14,6 +14,8 @@ extern uint16_t plot_on;
 // 0 while the main loop waits between commands; start-up and every command
 // the loop runs count one more.
 extern int command_depth;
+// False until start-up (the title and the save file) has handed over to the main loop.
+extern bool main_loop_running;
 extern menu_entry area_menu[], paste_menu[], xtra_menu[], quit_menu[];
 
 void reset_commands();  // the command level's state as at a new start

@@ -137,6 +137,7 @@ void start_up() {
 
 void main_loop() {
   command_depth = 0;
+  main_loop_running = true;
   for (;;) {
     shortcut = 0;
     if (kb_scan_rdy()) {

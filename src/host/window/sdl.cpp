@@ -168,7 +168,7 @@ class Window : public Host {
     }
     if (pc::mouse::vector_offset() || pc::mouse::vector_segment()) SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-    desktop::install();
+    desktop::install(window_);
     if (const char* path = std::getenv("BRINDLEX_FRAME_STATS"); path && *path) {
       g_frame_stats = new FrameStats{path, {}};
       std::atexit(write_frame_stats);

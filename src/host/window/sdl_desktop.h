@@ -3,10 +3,12 @@
 // clipboard, handed to the command level as its requests (desktop/desktop.h).
 #pragma once
 
+struct SDL_Window;
+
 namespace host::desktop {
 
-// The clipboard writer installed for the command level.
-void install();
+// The clipboard writer installed for the command level, for the window's clipboard.
+void install(SDL_Window* window);
 // A file dropped on the window: queued for the command level, or ignored
 // with a beep inside a command.
 void dropped(const char* path);
