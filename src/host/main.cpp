@@ -14,6 +14,7 @@
 #include "host/script/script.h"
 #include "host/search/search.h"
 #include "interchange/interchange.h"
+#include "interchange/text_lines.h"
 #include "life/heap.h"
 #include "pc/clock.h"
 #include "pc/host.h"
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
   host::Options opt;
   std::string error;
   if (!host::parse_options(argc, argv, opt, error)) {
-    std::fprintf(stderr, "brindlex: %s\n%s", error.c_str(), host::usage().c_str());
+    std::fprintf(stderr, "brindlex: %s\n%s", interchange::shown(error).c_str(),
+                 host::usage().c_str());
     return 2;
   }
   if (opt.help) {
@@ -44,7 +46,7 @@ int main(int argc, char** argv) {
 
   std::vector<host::ScriptLine> script;
   if (!opt.script.empty() && !host::load_script(opt.script, script, error)) {
-    std::fprintf(stderr, "brindlex: %s\n", error.c_str());
+    std::fprintf(stderr, "brindlex: %s\n", interchange::shown(error).c_str());
     return 3;
   }
 

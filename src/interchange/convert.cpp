@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "files/files.h"
 #include "interchange/interchange.h"
+#include "interchange/text_lines.h"
 #include "life/cells.h"
 #include "life/life.h"
 #include "pc/dos.h"
@@ -38,8 +39,10 @@ std::string base_name(const std::string& path) {
   return dot == std::string::npos || dot == 0 ? s : s.substr(0, dot);
 }
 
+// The file's names are quoted as its text is: a control character or an
+// escape sequence in a name never reaches the terminal.
 int refuse(const std::string& message) {
-  std::fprintf(stderr, "brindlex: %s\n", message.c_str());
+  std::fprintf(stderr, "brindlex: %s\n", shown(message).c_str());
   return 4;
 }
 
@@ -226,7 +229,7 @@ int convert(const std::string& in, const std::string& out) {
   for (const auto& [name, format] : {std::pair{in, from}, std::pair{out, to}})
     if (format == Format::None) {
       std::fprintf(stderr, "brindlex: --convert: %s must end in .kv, .rle, .cells, .lif or .life\n",
-                   name.c_str());
+                   shown(name).c_str());
       return 2;
     }
   brindlex::vid_set_mode(6);
@@ -238,7 +241,7 @@ int convert(const std::string& in, const std::string& out) {
   } else if (!read_pattern_file(in, p, error, &note)) {
     return refuse(error);
   }
-  if (!note.empty()) std::fprintf(stderr, "brindlex: %s\n", note.c_str());
+  if (!note.empty()) std::fprintf(stderr, "brindlex: %s\n", shown(note).c_str());
   if (to == Format::Kv && (p.rows < 1 || p.cols < 1))
     return refuse(in + ": the pattern has no cells, and a pattern file needs a rectangle");
   return write_out(out, to, p, base_name(in));

@@ -9,6 +9,7 @@
 
 #include "host/dump.h"
 #include "host/script/probe.h"
+#include "interchange/text_lines.h"
 #include "pc/bios.h"
 #include "pc/clock.h"
 #include "pc/mouse.h"
@@ -61,7 +62,7 @@ void ScriptHost::finish(int status) {
 
 void ScriptHost::fail(const ScriptLine& line, const std::string& reason) {
   message_ = "brindlex: " + line_in_script(name_, line) + ": " + reason;
-  std::fprintf(stderr, "%s\n", message_.c_str());
+  std::fprintf(stderr, "%s\n", interchange::shown(message_).c_str());
   std::fflush(stderr);
   finish(3);
 }
