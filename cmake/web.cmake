@@ -12,7 +12,7 @@ set_target_properties(brindlex PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY
 # The program's loops block as they do on a PC: ASYNCIFY turns the host's
 # waits into yields to the browser. The current directory is the browser's
 # storage (IDBFS); the help file is in the program's folder, /brindlex.
-set(web_async_imports "['web_wait_input','web_sleep','web_yield','web_sync']")
+set(web_async_imports "['web_wait_input','web_sleep','web_yield','web_keep','web_refresh']")
 target_link_options(
   brindlex PRIVATE
   -sASYNCIFY=1

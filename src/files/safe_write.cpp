@@ -122,10 +122,12 @@ int safe_commit(FILE* f) {
   bool ok = std::fflush(f) == 0 && !std::ferror(f);
   ok = fsync(fileno(f)) == 0 && ok;
   ok = std::fclose(f) == 0 && ok;
-  ok = ok && std::rename(p->temp.c_str(), p->target.c_str()) == 0;
-  if (!ok) unlink(p->temp.c_str());
+  const bool renamed = ok && std::rename(p->temp.c_str(), p->target.c_str()) == 0;
+  if (!renamed) unlink(p->temp.c_str());
+  // Written here but not kept where the front end keeps files is as lost as
+  // a write to a full disk.
+  ok = renamed && host::current().files_written(p->target.c_str());
   drop(*p);
-  if (ok) host::current().files_written();
   return ok ? 0 : -1;
 }
 

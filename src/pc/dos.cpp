@@ -18,6 +18,8 @@
 #include <system_error>
 #include <vector>
 
+#include "pc/host.h"
+
 namespace pc::dos {
 namespace fs = std::filesystem;
 namespace {
@@ -179,7 +181,9 @@ int find_first(const char* path, uint16_t attr) {
   dta.listing.reset();
   dta.next = 0;
   dta.name[0] = 0;
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  const char* folder = dir.empty() ? "." : dir.c_str();
+  host::current().folder_listed(folder);
+  DIR* d = opendir(folder);
   if (!d) return kPathNotFound;
   dta.listing = list_folder(d, pattern, attr);
   closedir(d);

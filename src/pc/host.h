@@ -31,9 +31,13 @@ class Host {
   virtual void wait_frame() = 0;  // block until the next frame boundary
   virtual void wait_until(uint64_t us) = 0;  // a pacing wait (virtual time jumps there)
   virtual void beep() = 0;                   // a short tone near 900 Hz
-  // A file has just been written whole: a front end whose files live
-  // elsewhere than on a disk (the browser's storage) keeps them now.
-  virtual void files_written() {}
+  // The file at path has just been written whole: a front end whose files
+  // live elsewhere than on a disk (the browser's storage) keeps it now, and
+  // answers false when it could not, which fails the write as a full disk does.
+  virtual bool files_written(const char* path) { return path != nullptr; }
+  // The folder dir is about to be listed: a front end whose folder others
+  // write to as well (the page's other tabs) brings their files in first.
+  virtual void folder_listed(const char* dir) { (void)dir; }
 };
 
 // The front end in use. Without one, a null host is used that keeps virtual

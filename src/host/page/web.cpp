@@ -17,6 +17,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "desktop/desktop.h"
@@ -25,6 +26,7 @@
 #include "host/options.h"
 #include "host/page/page_keys.h"
 #include "host/picture.h"
+#include "interchange/text_lines.h"
 #include "life/heap.h"
 #include "life/life.h"
 #include "pc/bios.h"
@@ -60,10 +62,11 @@ EM_JS(int, web_next_event, (int* out, char* code, char* text, int code_size, int
   HEAP32[(out >> 2) + 2] = e.c | 0;
   stringToUTF8(e.code || "", code, code_size);
   stringToUTF8(e.text || "", text, text_size);
-  // A pasted text's length in out[0]; web_pasted_text then copies it.
-  if (e.kind == 7) {
-    Module.brindlexPasted = e.text;
-    HEAP32[out >> 2] = lengthBytesUTF8(e.text);
+  // A pasted text's length, or an opened file's name's, in out[0]; web_pasted_text
+  // then copies it.
+  if (e.kind == 7 || e.kind == 5) {
+    Module.brindlexPasted = e.kind == 7 ? e.text : e.name;
+    HEAP32[out >> 2] = lengthBytesUTF8(Module.brindlexPasted);
   }
   return e.kind;
 });
@@ -114,15 +117,19 @@ EM_JS(void, web_yield, (), {
   });
 });
 
-// Stores the file system's changes in the browser's storage, and waits until it has.
-EM_JS(void, web_sync, (), {
+// Puts the file at path (absolute) into the browser's storage, that file
+// alone, and waits until the store has kept it or refused: 1 when kept.
+EM_JS(int, web_keep, (const char* path), {
+  return Asyncify.handleSleep(function(wakeUp) {
+    Module.brindlexPage.keep(UTF8ToString(path))
+        .then(function(kept) { callUserCallback(function() { wakeUp(kept ? 1 : 0); }); });
+  });
+});
+
+// Brings into the folder what other tabs have kept since this one last looked.
+EM_JS(void, web_refresh, (), {
   Asyncify.handleSleep(function(wakeUp) {
-    FS.syncfs(
-        false, function(err) {
-          if (err) Module.printErr("brindlex: the browser did not keep the files: " + err);
-          Module.brindlexPage.synced(!err);
-          callUserCallback(wakeUp);
-        });
+    Module.brindlexPage.refresh().then(function() { callUserCallback(wakeUp); });
   });
 });
 
@@ -146,6 +153,7 @@ namespace {
 
 constexpr int kBeepHz = 900, kBeepMs = 120;
 constexpr int kPathSize = 512;  // of an opened file's path in the page's file system
+constexpr char kStorage[] = "/files";  // the folder the page keeps in the browser's storage
 // The longest idle wait when the caller sets no sooner end; input ends it at once.
 constexpr uint64_t kIdleWaitUs = 100000;
 // The longest the program may run without letting the page have its turn.
@@ -176,12 +184,27 @@ bool clipboard_key(const std::string& code, uint16_t mods) {
   return brindlex::desktop_queue({brindlex::DesktopAct::GiveText, {}});
 }
 
-void take_pasted(size_t length) {
+std::string pasted(size_t length) {
   std::string text(length + 1, '\0');
   web_pasted_text(text.data(), int(text.size()));
   text.resize(length);
+  return text;
+}
+
+void take_pasted(size_t length) {
+  std::string text = pasted(length);
   if (brindlex::at_command_level())
     brindlex::desktop_queue({brindlex::DesktopAct::TakeText, std::move(text)});
+}
+
+// An opened file, at path in the page's file system, called name by the
+// visitor: placed as a dropped file is, or refused with a beep and the reason.
+void open_file(const char* path, size_t name_length) {
+  const std::string name = pasted(name_length);
+  if (brindlex::desktop_queue({brindlex::DesktopAct::PlaceFile, path, name})) return;
+  pc::beep();
+  std::fprintf(stderr, "brindlex: %s is not placed: %s\n",
+               interchange::shown(name).c_str(), brindlex::desktop_busy_reason());
 }
 
 class Page : public Host {
@@ -214,7 +237,7 @@ class Page : public Host {
         // The buttons under the canvas, as a drop and a copy are in the window:
         // carried out at the command level, refused with a beep inside a command.
         case 5:
-          if (!brindlex::desktop_queue({brindlex::DesktopAct::PlaceFile, code})) pc::beep();
+          open_file(code, size_t(n[0]));
           break;
         case 6:
           g_give_to = Give::Download;
@@ -270,9 +293,30 @@ class Page : public Host {
     draw();
   }
 
-  void files_written() override { web_sync(); }
+  bool files_written(const char* path) override {
+    return in_storage(path, false) ? web_keep(absolute(path).c_str()) != 0 : true;
+  }
+
+  void folder_listed(const char* dir) override {
+    if (in_storage(dir, true)) web_refresh();
+  }
 
  private:
+  // Whether path (a folder, or a file) is in the folder the browser keeps:
+  // only there do other tabs write, and only there is a file to be kept.
+  static bool in_storage(const char* path, bool folder) {
+    std::string dir = absolute(path);
+    if (!folder) dir.resize(dir.rfind('/'));
+    char real[4096];
+    return realpath(dir.empty() ? "/" : dir.c_str(), real) && std::strcmp(real, kStorage) == 0;
+  }
+
+  static std::string absolute(const char* path) {
+    if (path[0] == '/') return path;
+    char cwd[4096];
+    return std::string(getcwd(cwd, sizeof cwd) ? cwd : "") + "/" + path;
+  }
+
   static uint64_t next_frame_us(uint64_t now) {
     const uint64_t frame = now * pc::kFramesPerSecond / 1000000;
     return ((frame + 1) * 1000000 + pc::kFramesPerSecond - 1) / pc::kFramesPerSecond;
@@ -348,12 +392,30 @@ class Page : public Host {
   int calls_since_reading_ = 0;
 };
 
-// The page's options are the command line's; those of a terminal have no place there.
-bool page_option(const Options& opt, std::string& error) {
-  if (opt.headless || !opt.script.empty()) error = "a page has no input script";
-  if (!opt.convert_in.empty()) error = "a page converts no files: use brindlex --convert";
-  if (opt.help || opt.version) error = "a page shows no usage text";
-  return error.empty();
+// The page's options are the command line's; those of a terminal have no
+// place there, and are named as such before the command line's own checks,
+// whose reasons ("needs --script FILE") would send a visitor the wrong way.
+bool page_options(int argc, const char* const* argv, std::string& error) {
+  struct Terminal {
+    std::string_view name, why;
+  };
+  static constexpr Terminal kTerminal[] = {
+      {"--headless", "a page has no input script"},
+      {"--script", "a page has no input script"},
+      {"--convert", "a page converts no files: use brindlex --convert"},
+      {"--help", "a page shows no usage text"},
+      {"--version", "a page shows no usage text"},
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const std::string_view name = arg.substr(0, arg.find('='));
+    for (const Terminal& t : kTerminal)
+      if (name == t.name) {
+        error = std::string(name) + " is not for the page: " + std::string(t.why);
+        return false;
+      }
+  }
+  return true;
 }
 
 }  // namespace
@@ -367,12 +429,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE double brindlex_generations() {
 int main(int argc, char** argv) {
   host::Options opt;
   std::string error;
-  if (!host::parse_options(argc, argv, opt, error) || !host::page_option(opt, error)) {
+  if (!host::page_options(argc, argv, error) || !host::parse_options(argc, argv, opt, error)) {
     web_fail(("brindlex: " + error).c_str());
     return 2;
   }
   if (opt.speed >= 0) pc::set_go_speed(opt.speed);
-  if (opt.heap >= 0) brindlex::set_heap_budget(size_t(opt.heap));
+  // The page's memory is 32-bit: a budget beyond it is as good as no bound.
+  if (opt.heap >= 0)
+    brindlex::set_heap_budget(size_t(std::min<int64_t>(opt.heap, int64_t(SIZE_MAX))));
   pc::mouse::install(!opt.no_mouse);
   web_configure(opt.scale, pc::mouse::vector_offset() || pc::mouse::vector_segment());
   brindlex::set_clipboard_writer(host::give_cut);
