@@ -3,12 +3,27 @@
 # where Debian keeps it) and the Debian package CPack builds of the install.
 install(FILES share/io.github.brindlex.brindlex.metainfo.xml DESTINATION share/metainfo)
 install(FILES LICENSE DESTINATION share/doc/brindlex RENAME copyright)
+# Debian keeps manual pages and changelogs compressed; -n leaves the name and
+# time out, so that the same sources give the same package.
+if(BRINDLEX_DEBIAN_LAYOUT)
+  set(debian_gz ${CMAKE_BINARY_DIR}/debian)
+  add_custom_command(
+    OUTPUT ${debian_gz}/brindlex.6.gz ${debian_gz}/changelog.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${debian_gz}
+    COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/share/brindlex.6 > ${debian_gz}/brindlex.6.gz
+    COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/share/debian/changelog > ${debian_gz}/changelog.gz
+    DEPENDS ${CMAKE_SOURCE_DIR}/share/brindlex.6 ${CMAKE_SOURCE_DIR}/share/debian/changelog
+    VERBATIM)
+  add_custom_target(debian_gz ALL DEPENDS ${debian_gz}/brindlex.6.gz ${debian_gz}/changelog.gz)
+  install(FILES ${debian_gz}/brindlex.6.gz DESTINATION share/man/man6)
+  install(FILES ${debian_gz}/changelog.gz DESTINATION share/doc/brindlex)
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brindlex)
 set(CPACK_PACKAGE_VENDOR "Brindlex authors")
-set(CPACK_PACKAGE_CONTACT "Brindlex authors")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Brindlex authors")
+set(CPACK_PACKAGE_CONTACT "Brindlex authors <brindlex@users.noreply.github.com>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Brindlex authors <brindlex@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "workbench for Conway's Game of Life")
 # CPack puts the summary on the Description line and this text under it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

@@ -10,7 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 here="$root/tests/package"
 source "$root/scripts/setup.sh"
-ensure_packages dpkg-dev desktop-file-utils appstream python3 binutils
+ensure_packages dpkg-dev desktop-file-utils appstream python3 binutils lintian devscripts
 
 passed=0
 failed=0
@@ -60,7 +60,7 @@ name_and_fields() {
     { echo "named $(basename "$deb"), not brindlex_${version}_${arch}.deb"; return 1; }
   local want got
   for want in "Package=brindlex" "Architecture=$arch" "Section=games" \
-    "Maintainer=Brindlex authors"; do
+    "Maintainer=Brindlex authors <brindlex@users.noreply.github.com>"; do
     got=$(field "${want%%=*}")
     [ "$got" = "${want#*=}" ] || { echo "${want%%=*} is '$got', not '${want#*=}'"; return 1; }
   done
@@ -72,7 +72,7 @@ check "name and control fields" name_and_fields
 contents() {
   local want got
   want=$(sort <<'LIST'
--rwxr-xr-x ./usr/bin/brindlex
+-rwxr-xr-x ./usr/games/brindlex
 -rw-r--r-- ./usr/share/applications/brindlex.desktop
 -rw-r--r-- ./usr/share/brindlex/brindlex.hlp
 -rw-r--r-- ./usr/share/brindlex/examples/beehive.rle
@@ -88,11 +88,12 @@ contents() {
 -rw-r--r-- ./usr/share/brindlex/examples/glider.rle
 -rw-r--r-- ./usr/share/brindlex/examples/two-gliders.search
 -rwxr-xr-x ./usr/share/brindlex/search.sbatch
+-rw-r--r-- ./usr/share/doc/brindlex/changelog.gz
 -rw-r--r-- ./usr/share/doc/brindlex/copyright
 -rw-r--r-- ./usr/share/icons/hicolor/256x256/apps/brindlex.png
 -rw-r--r-- ./usr/share/icons/hicolor/48x48/apps/brindlex.png
 -rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/brindlex.svg
--rw-r--r-- ./usr/share/man/man6/brindlex.6
+-rw-r--r-- ./usr/share/man/man6/brindlex.6.gz
 -rw-r--r-- ./usr/share/metainfo/io.github.brindlex.brindlex.metainfo.xml
 LIST
   )
@@ -108,7 +109,7 @@ unpacked="$scratch/unpacked"
 dpkg-deb -x "$deb" "$unpacked"
 depends() {
   local needed deps pair lib pkg
-  needed=" $(readelf -d "$unpacked/usr/bin/brindlex" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ') "
+  needed=" $(readelf -d "$unpacked/usr/games/brindlex" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ') "
   deps=" $(field Depends | sed 's/([^)]*)//g; s/[,|]/ /g' | tr -s ' ') "
   for pair in libSDL2-2.0.so.0=libsdl2-2.0-0 libpng16.so.16=libpng16-16 libgif.so.7=libgif7 \
     libc.so.6=libc6; do
@@ -122,6 +123,20 @@ depends() {
   done
 }
 check "Depends" depends
+
+# Debian's own checks: lintian with no error (its warnings listed), and the
+# hardening a Debian build gives (hardening-check of devscripts; this Debian
+# asks for no control-flow protection).
+lintian_clean() {
+  lintian --fail-on error --display-level ">=warning" "$deb" > "$scratch/lintian.txt" 2>&1 ||
+    { cat "$scratch/lintian.txt"; return 1; }
+}
+check "lintian" lintian_clean
+sed 's/^/package: lintian says: /' "$scratch/lintian.txt"
+hardened() {
+  hardening-check --nocfprotection "$unpacked/usr/games/brindlex"
+}
+check "hardening-check" hardened
 
 # Installed with dpkg where we may and the package is not there already
 # (someone's own install is left alone); otherwise the unpacked tree stands in.
@@ -167,7 +182,7 @@ key H
 text first.txt
 key Space
 SCRIPT
-  (cd "$run" && PATH=/usr/bin:/bin "$prefix/usr/bin/brindlex" --headless --script s) ||
+  (cd "$run" && PATH=/usr/bin:/bin "$prefix/usr/games/brindlex" --headless --script s) ||
     { echo "exit status $?"; return 1; }
   grep -q 'Help:' "$run/menu.txt" || { echo "no Help menu"; cat "$run/menu.txt"; return 1; }
   local topic file want
@@ -179,7 +194,7 @@ SCRIPT
     sed -n 25p "$file" | grep -qF '[ Press any key to continue... ]' ||
       { echo "${topic%%=*}: no closing line"; return 1; }
   done
-  [ "$("$prefix/usr/bin/brindlex" --version)" = "Brindlex 1.00" ] || { echo "--version"; return 1; }
+  [ "$("$prefix/usr/games/brindlex" --version)" = "Brindlex 1.00" ] || { echo "--version"; return 1; }
 }
 check "the installed program finds its help file" help_found
 
@@ -188,7 +203,7 @@ if [ $installed_by_us = 1 ]; then
     dpkg --purge brindlex > "$scratch/remove.log" 2>&1 || { cat "$scratch/remove.log"; return 1; }
     if dpkg -s brindlex > /dev/null 2>&1; then echo "still known to dpkg"; return 1; fi
     local f
-    for f in /usr/bin/brindlex /usr/share/brindlex /usr/share/metainfo/io.github.brindlex.brindlex.metainfo.xml \
+    for f in /usr/games/brindlex /usr/share/brindlex /usr/share/metainfo/io.github.brindlex.brindlex.metainfo.xml \
       /usr/share/icons/hicolor/48x48/apps/brindlex.png /usr/share/doc/brindlex; do
       [ ! -e "$f" ] || { echo "$f is left behind"; return 1; }
     done
