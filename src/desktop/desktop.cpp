@@ -16,35 +16,35 @@ namespace {
 
 std::deque<DesktopRequest> queued;
 ClipboardWriter clipboard_writer = nullptr;
+DesktopDone done_told = nullptr;
 
-void give_text() {
+bool give_text() {
   std::string rle;
-  if (!cut_to_text(rle)) return;
+  if (!cut_to_text(rle)) return false;
   if (!clipboard_writer || !clipboard_writer(rle)) {
     msg("\a"
         "Clipboard FAILED"
         "\a");
-    return;
+    return false;
   }
   const interchange::Pattern box = interchange::bounding_box(cut_pattern());
   msg("Copied %d x %d", box.cols, box.rows);
+  return true;
 }
 
-void carry_out(const DesktopRequest& r) {
+bool carry_out(const DesktopRequest& r) {
   switch (r.act) {
     case DesktopAct::PlaceFile:
-      place_pattern_file(r.text, r.name);
-      break;
+      return place_pattern_file(r.text, r.name);
     case DesktopAct::TakeText:
-      text_to_cut(r.text);
-      break;
+      return text_to_cut(r.text);
     case DesktopAct::GiveText:
-      give_text();
-      break;
+      return give_text();
     case DesktopAct::TextUnread:
       clipboard_unread(r.text);
-      break;
+      return false;
   }
+  return false;
 }
 
 }  // namespace
@@ -67,16 +67,20 @@ void desktop_requests() {
     queued.pop_front();
     // A request is a command: a drop that arrives while it runs is refused.
     ++command_depth;
-    carry_out(r);
+    const bool done = carry_out(r);
     --command_depth;
+    if (done_told) done_told(r.act, done);
   }
 }
 
 void set_clipboard_writer(ClipboardWriter writer) { clipboard_writer = writer; }
 
+void set_desktop_done(DesktopDone done) { done_told = done; }
+
 void reset_desktop() {
   queued.clear();
   clipboard_writer = nullptr;
+  done_told = nullptr;
 }
 
 }  // namespace brindlex

@@ -40,6 +40,12 @@ void desktop_requests();
 using ClipboardWriter = bool (*)(const std::string& text);
 void set_clipboard_writer(ClipboardWriter writer);
 
-void reset_desktop();  // no request waiting, no clipboard writer
+// Told of every request carried out, and whether it did what it asked: a
+// front end that shows refusals of its own (the page, under the picture)
+// clears them on the next success.
+using DesktopDone = void (*)(DesktopAct act, bool done);
+void set_desktop_done(DesktopDone done);
+
+void reset_desktop();  // no request waiting, no clipboard writer, no one told
 
 }  // namespace brindlex

@@ -13,6 +13,7 @@ const path = require("path");
 const { execFileSync } = require("child_process");
 const puppeteer = require("puppeteer-core");
 const { readPng } = require("./png");
+const storage = require("./storage");
 
 const [siteDir, nativeBin, picturesDir] = process.argv.slice(2).map(p => path.resolve(p));
 const kWidth = 640, kHeight = 200;
@@ -28,7 +29,9 @@ function note(text) { console.log("web: " + text); }
 const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
 function serve() {
   const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "");
+    // /sub/ is the same page at a second address of the origin.
+    const name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "")
+                     .replace(/^sub\//, "");
     const file = path.join(siteDir, name || "index.html");
     if (!file.startsWith(siteDir + path.sep) || !fs.existsSync(file) ||
         !fs.statSync(file).isFile()) {
@@ -552,6 +555,12 @@ async function main() {
     for (const when of ["just after Go", "5 s later"]) await idleFigures(page, browser, when);
   });
   note(`time to the first frame: ${Math.round(firstFrame)} ms after the page began to load`);
+
+  await check("the served folder holds the page alone", async () => {
+    const files = fs.readdirSync(siteDir).sort().join(", ");
+    if (files !== "brindlex.js, brindlex.wasm, index.html") throw new Error(`it holds ${files}`);
+  });
+  await storage.run({ browser, base, check, note, problems });
 
   await check("the page's console shows no error", async () => {
     if (problems.length) throw new Error(problems.join("; "));

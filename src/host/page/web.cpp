@@ -135,6 +135,8 @@ EM_JS(void, web_refresh, (), {
 
 EM_JS(void, web_beep, (int hz, int ms), { Module.brindlexPage.beep(hz, ms); });
 
+EM_JS(void, web_succeeded, (), { Module.brindlexPage.succeeded(); });
+
 EM_JS(void, web_fail, (const char* message),
       { Module.brindlexPage.failed(UTF8ToString(message)); });
 
@@ -426,6 +428,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE double brindlex_generations() {
   return double(brindlex::generations);
 }
 
+// Whether the program waits between commands, past the title: for the page's tests.
+extern "C" EMSCRIPTEN_KEEPALIVE int brindlex_command_level() {
+  return brindlex::at_command_level() ? 1 : 0;
+}
+
+// Keys and mouse presses that wait for the program to take them: a test's
+// next click waits for none, since keys and presses are read apart and two
+// presses before the program looks count as one.
+extern "C" EMSCRIPTEN_KEEPALIVE int brindlex_input_pending() {
+  return web_events_waiting() + pc::bios::queued_keys() + (pc::mouse::press_pending() ? 1 : 0);
+}
+
 int main(int argc, char** argv) {
   host::Options opt;
   std::string error;
@@ -440,6 +454,9 @@ int main(int argc, char** argv) {
   pc::mouse::install(!opt.no_mouse);
   web_configure(opt.scale, pc::mouse::vector_offset() || pc::mouse::vector_segment());
   brindlex::set_clipboard_writer(host::give_cut);
+  brindlex::set_desktop_done([](brindlex::DesktopAct, bool done) {
+    if (done) web_succeeded();
+  });
   // Emscripten starts with a umask of 0777, under which every new file would
   // be written unreadable; a new file gets the usual 0644 instead.
   umask(022);
