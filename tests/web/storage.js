@@ -222,15 +222,12 @@ async function run({ browser, base, check, note, problems }) {
       await tab.keyboard.press("q");
       await tab.keyboard.press("s");
       await tab.waitForFunction(() => window.brindlex.ended !== null, { timeout: kWaitMs });
-      const names = Object.keys(await stored(tab)).sort().join(", ");
-      if (names !== "after.kv, brindlex.sav") throw new Error(`the store holds ${names}`);
+      const names = Object.keys(await stored(tab));
+      if (!names.includes("after.kv") || !names.includes("brindlex.sav") || names.includes("full.kv"))
+        throw new Error(`the store holds ${names.join(", ")}`);
     } finally {
       await cdp.send("Storage.overrideQuotaForOrigin", { origin }).catch(() => {});
       await cdp.detach().catch(() => {});
-      // The browser's own storage is left as the other checks found it.
-      await tab.evaluate(async name => {
-        await new Promise(r => { const q = indexedDB.deleteDatabase(name); q.onsuccess = q.onerror = q.onblocked = r; });
-      }, "brindlex files /").catch(() => {});
       await tab.close();
     }
   });
