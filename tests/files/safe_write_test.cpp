@@ -18,6 +18,7 @@
 #include "files/files.h"
 #include "files_support.h"
 #include "pc/keys.h"
+#include "pc/virtual_host.h"
 
 namespace {
 
@@ -168,6 +169,30 @@ TEST(SafeWrite, TheProgramRemovesOldTemporariesWhenItStarts) {
       ".brindlex-Q1w2E3", std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
   ASSERT_EQ(files_test::run_program("typeahead Del\n"), 0);
   EXPECT_FALSE(exists(".brindlex-Q1w2E3"));
+}
+
+// A front end that keeps files elsewhere (the page's browser storage) is
+// told of each file alone, by its path; when it could not keep it the write
+// has failed, as on a full disk.
+TEST_F(FilesTest, AFileTheFrontEndCouldNotKeepIsAFailedWrite) {
+  struct Keeper : host::VirtualHost {
+    bool files_written(const char* path) override {
+      told.push_back(path);
+      return keeps;
+    }
+    bool keeps = true;
+    std::vector<std::string> told;
+  } keeper;
+  host::install(&keeper);
+  FILE* f = safe_create("kept.kv");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(safe_commit(f), 0);
+  keeper.keeps = false;
+  f = safe_create("lost.kv");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(safe_commit(f), -1);
+  host::install(nullptr);
+  EXPECT_EQ(keeper.told, (Names{"kept.kv", "lost.kv"}));
 }
 
 }  // namespace
