@@ -232,6 +232,42 @@ async function run({ browser, base, check, note, problems }) {
     }
   });
 
+  await check("the files an earlier version kept for the whole origin come into a new address's store", async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const tab = await context.newPage();
+      // A page of the origin that is not Brindlex, to leave the old database as that version did.
+      const other = new URL("/another-page.html", base).href;
+      await tab.setRequestInterception(true);
+      tab.on("request", r => r.url() === other
+                               ? r.respond({ status: 200, contentType: "text/html", body: "<p>another page</p>" })
+                               : r.continue());
+      await tab.goto(other);
+      const old = "@ 100, 100 - 100, 102\r\n* *\r\n";
+      await tab.evaluate(text => new Promise((resolve, reject) => {
+        const r = indexedDB.open("/files", 21);
+        r.onupgradeneeded = () => r.result.createObjectStore("FILE_DATA").createIndex("timestamp", "timestamp");
+        r.onerror = () => reject(r.error);
+        r.onsuccess = () => {
+          const t = r.result.transaction("FILE_DATA", "readwrite");
+          const files = t.objectStore("FILE_DATA");
+          files.put({ timestamp: new Date(), mode: 0o40755 }, "/files");
+          files.put({ timestamp: new Date(), mode: 0o100644, contents: new TextEncoder().encode(text) },
+                    "/files/old.kv");
+          t.oncomplete = () => { r.result.close(); resolve(); };
+          t.onabort = () => reject(t.error);
+        };
+      }), old);
+      await tab.goto(base);
+      await ready(tab);
+      const now = await stored(tab);
+      if (now["old.kv"] !== old) throw new Error(`the new store holds ${JSON.stringify(now)}`);
+      if (!(await downloadList(tab)).includes("old.kv")) throw new Error("the Download list lacks old.kv");
+    } finally {
+      await context.close();
+    }
+  });
+
   await check("the page names the options that are not for it", async () => {
     const tab = await browser.newPage();
     try {
