@@ -11,7 +11,8 @@ set_target_properties(brindlex PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY
                                                         ${BRINDLEX_WEB_DIR})
 # The program's loops block as they do on a PC: ASYNCIFY turns the host's
 # waits into yields to the browser. The current directory is the browser's
-# storage (IDBFS); the help file is in the program's folder, /brindlex.
+# storage (the page keeps it in IndexedDB itself); the help file is in the
+# program's folder, /brindlex.
 set(web_async_imports "['web_wait_input','web_sleep','web_yield','web_keep','web_refresh']")
 target_link_options(
   brindlex PRIVATE
@@ -23,7 +24,6 @@ target_link_options(
   -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=['FS']"
-  -lidbfs.js
   "--embed-file=${CMAKE_SOURCE_DIR}/share/brindlex.hlp@/brindlex/brindlex.hlp")
 set_property(TARGET brindlex APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/share/brindlex.hlp)
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${BRINDLEX_WEB_DIR}/index.html COPYONLY)
