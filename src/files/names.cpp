@@ -12,6 +12,7 @@
 #include "console/message.h"
 #include "files/files.h"
 #include "pc/dos.h"
+#include "pc/host.h"
 
 namespace brindlex {
 namespace {
@@ -78,6 +79,10 @@ int wrt_name(char* name) {
 }
 
 int wrt_ask(const char* name) {
+  // A file another writer of the folder (the page's other tabs) made since it
+  // was last listed is asked about too.
+  const char* slash = std::strrchr(name, '/');
+  host::current().folder_listed(slash ? std::string(name, slash + 1 - name).c_str() : ".");
   struct stat st;
   if (lstat(pc::dos::host_path(name).c_str(), &st) != 0) return 0;
   const char* answer = msggets("\aFile exists, Overwrite", "y");

@@ -35,8 +35,9 @@ class Host {
   // live elsewhere than on a disk (the browser's storage) keeps it now, and
   // answers false when it could not, which fails the write as a full disk does.
   virtual bool files_written(const char* path) { return path != nullptr; }
-  // The folder dir is about to be listed: a front end whose folder others
-  // write to as well (the page's other tabs) brings their files in first.
+  // The folder dir is about to be listed, or searched for a name: a front end
+  // whose folder others write to as well (the page's other tabs) brings their
+  // files in first.
   virtual void folder_listed(const char* dir) { (void)dir; }
 };
 

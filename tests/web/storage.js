@@ -48,11 +48,14 @@ async function startWrite(tab, name, bottom, right) {
   // Keys go to the tab in front, as they do for a person.
   await tab.bringToFront();
   await tab.focus("canvas");
+  // The program asks "File exists, Overwrite" of any file the store has, this
+  // tab's or another's.
+  const exists = await tab.evaluate(async n => (await window.brindlex.storedNames()).includes(n),
+                                    name + ".kv");
   await tab.keyboard.press("w");
   await tab.keyboard.type(name);
   await tab.keyboard.press("Enter");
-  const exists = await tab.evaluate(n => FS.readdir("/files").includes(n), name + ".kv");
-  if (exists) await tab.keyboard.press("Enter");  // "File exists, Overwrite" y
+  if (exists) await tab.keyboard.press("Enter");  // y
   await taken(tab);
   await clickCell(tab, 90, 90);
   return () => clickCell(tab, bottom, right);
