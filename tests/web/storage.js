@@ -278,6 +278,7 @@ async function run({ browser, base, check, note, problems }) {
         ["?headless", "brindlex: --headless is not for the page: a page has no input script"],
         ["?convert=a.rle", "brindlex: --convert is not for the page: a page converts no files: use brindlex --convert"],
         ["?script=s.txt", "brindlex: --script is not for the page: a page has no input script"],
+        ["?search=a.search", "brindlex: --search is not for the page: a page runs no searches: use brindlex --search"],
         ["?bogus=1", "brindlex: unknown option --bogus"],
       ]) {
         await tab.goto(base + query);

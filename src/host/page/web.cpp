@@ -407,6 +407,12 @@ bool page_options(int argc, const char* const* argv, std::string& error) {
       {"--convert", "a page converts no files: use brindlex --convert"},
       {"--help", "a page shows no usage text"},
       {"--version", "a page shows no usage text"},
+      {"--search", "a page runs no searches: use brindlex --search"},
+      {"--merge", "a page runs no searches: use brindlex --search"},
+      {"--out", "a page runs no searches: use brindlex --search"},
+      {"--jobs", "a page runs no searches: use brindlex --search"},
+      {"--shard", "a page runs no searches: use brindlex --search"},
+      {"--resume", "a page runs no searches: use brindlex --search"},
   };
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
