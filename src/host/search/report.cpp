@@ -446,7 +446,8 @@ bool write_report(Experiment& e, std::vector<Result> results, const std::string&
       std::to_string(lifecols) + " universe, at most " + std::to_string(e.settings().gens) +
       " generations a trial.</p>\n<p>";
   for (Class c : {Class::NoInteraction, Class::Dies, Class::Settles, Class::RunsOn})
-    html += std::string(class_word(c)) + ": " + std::to_string(per_class[int(c)]) + " trials. ";
+    html += std::string(class_word(c)) + ": " + std::to_string(per_class[int(c)]) +
+            (per_class[int(c)] == 1 ? " trial. " : " trials. ");
   html +=
       "</p>\n<h2>Outcomes by count</h2>\n<table>\n<tr><th>outcome</th><th>count</th>"
       "<th>class</th><th>period</th><th>population</th><th>width &times; height</th>"
@@ -507,7 +508,8 @@ bool write_report(Experiment& e, std::vector<Result> results, const std::string&
     html += "<div class=\"outcome\" id=\"outcome-" + id + "\">\n<h3>Outcome " + id + ": " +
             escape(class_word(first.cls)) +
             (first.period > 0 ? ", period " + opt(first.period) : "") + "</h3>\n<p>" +
-            std::to_string(outcomes[o].count) + " trials; the first, trial " +
+            std::to_string(outcomes[o].count) +
+            (outcomes[o].count == 1 ? " trial; it is" : " trials; the first,") + " trial " +
             std::to_string(first.trial) + ", at displacement " + std::to_string(p.dy) + ", " +
             std::to_string(p.dx) + ", turn " + std::to_string(p.turn) + ", phase " +
             std::to_string(p.phase) + ": population " + std::to_string(first.population) +
