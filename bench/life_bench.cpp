@@ -10,6 +10,8 @@
 //         64 of a fresh soup: nearly every row is computed and changes.
 // sparse  eight gliders spread over the universe, put back every 64 generations
 //         before they reach an edge: a few rows computed, most skipped.
+// settled the soup after 100 000 generations: still lifes, blinkers and a few
+//         longer oscillators; most rows are computed and repeat every two.
 // still   a lattice of blocks that has settled: no row is computed.
 // empty   nothing at all: no row is computed.
 #include <benchmark/benchmark.h>
@@ -52,6 +54,14 @@ void still() {
 
 void empty() {}
 
+// The soup after 100 000 generations: blocks, blinkers and the like, and the
+// few longer oscillators a soup leaves. Every row near a blinker changes in
+// every generation, so the change flags alone skip few rows.
+void settled() {
+  soup35();
+  for (int gen = 0; gen < 100000; ++gen) dolife();
+}
+
 struct Case {
   const char* name;
   void (*fill)();
@@ -59,6 +69,7 @@ struct Case {
 };
 constexpr Case kCases[] = {{"soup35", soup35, true},
                            {"sparse", sparse, true},
+                           {"settled", settled, false},
                            {"still", still, false},
                            {"empty", empty, false}};
 

@@ -19,10 +19,31 @@
 // are visited top to bottom and the one old row a later pair still needs (the
 // lower row of this pair) is handed on, folded into the column pair it makes
 // with the row below it; every other row is read from the image as it stands.
+//
+// A settled universe (still lifes and blinkers) repeats every two generations,
+// so the engine remembers, for each parity of its calls, every row of the
+// image it was given and the next states it computed from it. A computed row
+// whose three rows are what they were two calls ago takes the next states
+// (and the pending flag) it had then, and a row pair in which every computed
+// row can do so is not computed at all. The memory is checked against the
+// image's own bytes each time, never against the flags, so an edit, a switch
+// of image or a different pair of buffers put in between can only cost a
+// computation, never a wrong row.
 #include "life/avx2_target.h"
 
 #if BRINDLEX_HAVE_AVX2
+// GCC 12's AVX-512 intrinsics start their unused operand from itself, which
+// its own uninitialised-use warnings then report wherever they are inlined
+// (GCC bug 105593); the warnings belong to the header's lines.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #endif
 
 #include <bit>
@@ -65,12 +86,133 @@ struct RowSet {
   }
 };
 
+RowSet operator&(const RowSet& a, const RowSet& b) {
+  RowSet r;
+  for (int i = 0; i < 4; ++i) r.w[i] = a.w[i] & b.w[i];
+  return r;
+}
+RowSet operator|(const RowSet& a, const RowSet& b) {
+  RowSet r;
+  for (int i = 0; i < 4; ++i) r.w[i] = a.w[i] | b.w[i];
+  return r;
+}
+RowSet operator~(const RowSet& a) {
+  RowSet r;
+  for (int i = 0; i < 4; ++i) r.w[i] = ~a.w[i];
+  return r;
+}
+// Row y of the result holds row y - 1 (down) or row y + 1 (up) of a.
+RowSet shifted_down(const RowSet& a) {
+  RowSet r;
+  for (int i = 0; i < 4; ++i) r.w[i] = a.w[i] << 1 | (i > 0 ? a.w[i - 1] >> 63 : 0);
+  return r;
+}
+RowSet shifted_up(const RowSet& a) {
+  RowSet r;
+  for (int i = 0; i < 4; ++i) r.w[i] = a.w[i] >> 1 | (i < 3 ? a.w[i + 1] << 63 : 0);
+  return r;
+}
+// Both rows of every pair (odd y, y + 1) that holds a member.
+RowSet whole_pairs(const RowSet& a) {
+  constexpr uint64_t kOdd = 0xAAAAAAAAAAAAAAAAull;
+  RowSet odd, even;
+  for (int i = 0; i < 4; ++i) {
+    odd.w[i] = a.w[i] & kOdd;
+    even.w[i] = a.w[i] & ~kOdd;
+  }
+  return a | shifted_down(odd) | shifted_up(even);
+}
+
 // What a generation does, from the flags as they stand before it: which rows
 // it computes (1 to 198, within one row of a change flag), and which rows are
-// left for copy_back's rule alone (pending set but not computed).
+// left for copy_back's rule alone (pending set but not computed). Of the
+// computed rows, those in the pairs of todo are computed from the cells, the
+// others (reused) are taken from the memory of two calls ago.
 struct Plan {
   RowSet computed, copied;
+  RowSet todo, reused;
 };
+
+// The memory of the last two calls, one side per parity: the image's rows as
+// a call of that parity found them (bytes 0 to lifechrs - 1), and for the rows
+// it computed their next states and pending flag. valid holds the rows whose
+// next states follow from the remembered rows around them.
+struct Memory {
+  alignas(64) uint8_t in[2][200][80];
+  alignas(64) uint8_t out[2][200][80];
+  uint8_t pending[2][200];
+  RowSet valid[2];
+  int side = 0;
+  int chrs = -1, cols = -1;  // the geometry the remembered next states are for
+};
+Memory memory;
+
+// The side of the memory this call uses, the geometry checked: the border
+// column is part of every next state.
+int memory_side(int chrs) {
+  const int side = memory.side;
+  memory.side ^= 1;
+  if (memory.chrs != chrs || memory.cols != lifecols) {
+    memory.valid[0] = memory.valid[1] = RowSet{};
+    memory.chrs = chrs;
+    memory.cols = lifecols;
+  }
+  return side;
+}
+
+// Splits the computed rows into todo and reused, given the rows whose image
+// bytes equal the memory's (same; every other row has just been copied into
+// it), and keeps valid true of the memory as this call leaves it.
+void divide(Plan& plan, int side, const RowSet& same) {
+  const RowSet around = same & shifted_down(same) & shifted_up(same);
+  RowSet& valid = memory.valid[side];
+  const RowSet reusable = plan.computed & valid & around;
+  valid = (valid & around) | plan.computed;
+  plan.todo = whole_pairs(plan.computed & ~reusable);
+  plan.reused = plan.computed & ~plan.todo;
+}
+
+// The rows of the image compared with this side of the memory, a word at a
+// time; a row that differs is copied into it.
+template <int kChrs>
+void remember_rows(Plan& plan, int side, int chrs) {
+  const int n = kChrs ? kChrs : chrs;
+  const uint8_t* img = universe_image();
+  RowSet same;
+  for (int y = 0; y < 200; ++y) {
+    const uint8_t* row = img + kOff.v[y];
+    uint8_t* kept = memory.in[side][y];
+    uint64_t diff = 0;
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+      uint64_t a, b;
+      std::memcpy(&a, row + k, 8);
+      std::memcpy(&b, kept + k, 8);
+      diff |= a ^ b;
+    }
+    for (; k < n; ++k) diff |= row[k] ^ kept[k];
+    if (diff == 0)
+      same.add(y);
+    else
+      std::memcpy(kept, row, n);
+  }
+  divide(plan, side, same);
+}
+
+// The reused rows into their records, flags and, when they change, the image.
+template <int kChrs>
+void put_reused(const Plan& plan, int side, int chrs) {
+  const int n = kChrs ? kChrs : chrs;
+  uint8_t* img = universe_image();
+  for (int y = plan.reused.next(0); y >= 0; y = plan.reused.next(y + 1)) {
+    uint8_t* rec = result + kOff.v[y];
+    const uint8_t pending = memory.pending[side][y];
+    std::memcpy(rec, memory.out[side][y], n);
+    rec[kPendingFlag] = pending;
+    rec[kChangeFlag] = pending;
+    if (pending) std::memcpy(img + kOff.v[y], memory.out[side][y], n);
+  }
+}
 
 // Reads every row's two flags. Eight rows (four of each bank, at fixed
 // distances from the first) are tested at once, so still and empty stretches
@@ -170,7 +312,9 @@ void generation(int chrs) {
   const int words = (n + 7) / 8;
   const int tail_bytes = n - 8 * (words - 1);
   uint8_t* img = universe_image();
-  const Plan plan = plan_generation();
+  Plan plan = plan_generation();
+  const int side = memory_side(n);
+  remember_rows<kChrs>(plan, side, n);
 
   uint64_t keep[kMaxWords];  // bits that may hold a next state: inside lifechrs, not the border
   for (int w = 0; w < words; ++w) keep[w] = ~0ull;
@@ -215,6 +359,8 @@ void generation(int chrs) {
       put.template operator()<false>(rec, nullptr, next);
     rec[kPendingFlag] = pending;
     rec[kChangeFlag] = pending;
+    std::memcpy(memory.out[side][row], rec, n);
+    memory.pending[side][row] = pending;
   };
 
   // r0 .. r3: image rows y - 1 .. y + 2 as they were before this generation.
@@ -222,7 +368,7 @@ void generation(int chrs) {
   uint64_t rows[4][kMaxWords] = {};
   uint64_t *r0 = rows[0], *r1 = rows[1], *r2 = rows[2], *r3 = rows[3];
   int carried = -9;  // the pair whose lower rows r2 and r3 still hold
-  for (int r = plan.computed.next(1); r >= 0;) {
+  for (int r = plan.todo.next(1); r >= 0;) {
     const int y = pair_of(r);
     if (carried == y - 2) {
       std::swap(r0, r2);
@@ -264,8 +410,9 @@ void generation(int chrs) {
 
     if (plan.computed.has(y)) store(y, next_upper, r1);
     if (plan.computed.has(y + 1)) store(y + 1, next_lower, r2);
-    r = plan.computed.next(y + 2);
+    r = plan.todo.next(y + 2);
   }
+  put_reused<kChrs>(plan, side, n);
   finish_uncomputed<kChrs>(plan, chrs);
 }
 
@@ -342,7 +489,9 @@ void generation_avx2() {
   constexpr int vecs = kSpare ? words / 4 : (words + 3) / 4;
   constexpr int tail_bytes = n - 8 * (words - 1);
   uint8_t* img = universe_image();
-  const Plan plan = plan_generation();
+  Plan plan = plan_generation();
+  const int side = memory_side(n);
+  remember_rows<kChrs>(plan, side, n);
 
   alignas(32) uint64_t keep_w[4 * kMaxVecs] = {};
   for (int w = 0; w < words; ++w) keep_w[w] = ~0ull;
@@ -391,6 +540,8 @@ void generation_avx2() {
     rec[kPendingFlag] = pending;
     rec[kChangeFlag] = pending;
     if (pending) put_row<kChrs>(img + kOff.v[row], bytes, next_spare);
+    put_row<kChrs>(memory.out[side][row], bytes, next_spare);
+    memory.pending[side][row] = pending;
   };
 
   // The row y - 1 / row y column pair (row y - 1 on the odd bits): the only
@@ -497,7 +648,7 @@ void generation_avx2() {
   };
 
   int carried = -9;  // the last pair done, whose column pair is in above
-  for (int r = plan.computed.next(1); r >= 0;) {
+  for (int r = plan.todo.next(1); r >= 0;) {
     const int y = pair_of(r);
     if (carried != y - 2) {
       for (int j = 0; j < vecs; ++j)
@@ -505,25 +656,235 @@ void generation_avx2() {
                                    cells_of(bytes_of(y, j)));
       above_spare = (spare_of(y - 1) & kEven) << 1 | (spare_of(y) & kEven);
     }
-    if (!kSpare && y + 3 <= 198 && (plan.computed.has(y + 2) || plan.computed.has(y + 3))) {
+    if (!kSpare && y + 3 <= 198 && plan.todo.has(y + 2)) {
       pairs.template operator()<2>(y);
       carried = y + 2;
     } else {
       pairs.template operator()<1>(y);
       carried = y;
     }
-    r = plan.computed.next(carried + 2);
+    r = plan.todo.next(carried + 2);
   }
+  put_reused<kChrs>(plan, side, n);
   finish_uncomputed<kChrs>(plan, n);
 }
 
 BRINDLEX_AVX2_END
 #endif
 
-// One generation, through the 256-bit path where it is chosen.
+// The same generation eight words at a time in 512-bit registers, with
+// ternary logic for the adders: a normal row is one register, a wide one two
+// (the second holds the ninth word only). Loads and stores are masked to the
+// row's lifechrs bytes, so nothing outside the universe is read or written.
+#if BRINDLEX_HAVE_AVX2
+BRINDLEX_AVX512_BEGIN
+
+// _mm512_ternarylogic_epi64 tables: bit (a << 2 | b << 1 | c) is f(a, b, c).
+constexpr int kXor3 = 0x96, kMajority = 0xE8, kOrAnd = 0xF8 /* a | b & c */,
+              kOnlyBC = 0x08 /* ~a & b & c */, kEitherAnd = 0xA8 /* (a | b) & c */,
+              kSelect = 0xD8 /* c ? b : a */, kOrXor = 0xF6 /* a | b ^ c */;
+
+template <int kImm>
+inline __m512i tern(__m512i a, __m512i b, __m512i c) {
+  return _mm512_ternarylogic_epi64(a, b, c, kImm);
+}
+
+inline uint64_t or_of_lanes(__m512i v) {
+  const __m256i h = _mm256_or_si256(_mm512_castsi512_si256(v), _mm512_extracti64x4_epi64(v, 1));
+  const __m128i q = _mm_or_si128(_mm256_castsi256_si128(h), _mm256_extracti128_si256(h, 1));
+  return or_of_halves(q);
+}
+
+// The n bytes of an image row as vectors of 64.
+template <int kChrs>
+struct Row512 {
+  static constexpr int vecs = (kChrs + 63) / 64;
+  static constexpr __mmask64 mask(int j) {
+    const int bytes = kChrs - 64 * j;
+    return bytes >= 64 ? ~__mmask64{0} : (__mmask64{1} << bytes) - 1;
+  }
+  static void load(const uint8_t* p, __m512i* v) {
+    for (int j = 0; j < vecs; ++j) v[j] = _mm512_maskz_loadu_epi8(mask(j), p + 64 * j);
+  }
+  static void store(uint8_t* p, const __m512i* v) {
+    for (int j = 0; j < vecs; ++j) _mm512_mask_storeu_epi8(p + 64 * j, mask(j), v[j]);
+  }
+};
+
+// remember_rows, a register or two a row.
+template <int kChrs>
+void remember_rows_avx512(Plan& plan, int side) {
+  using R = Row512<kChrs>;
+  const uint8_t* img = universe_image();
+  RowSet same;
+  for (int y = 0; y < 200; ++y) {
+    __m512i row[R::vecs], kept[R::vecs];
+    R::load(img + kOff.v[y], row);
+    R::load(memory.in[side][y], kept);
+    __mmask8 diff = 0;
+    for (int j = 0; j < R::vecs; ++j) diff |= _mm512_cmpneq_epi64_mask(row[j], kept[j]);
+    if (diff == 0)
+      same.add(y);
+    else
+      R::store(memory.in[side][y], row);
+  }
+  divide(plan, side, same);
+}
+
+template <int kChrs>
+void put_reused_avx512(const Plan& plan, int side) {
+  using R = Row512<kChrs>;
+  uint8_t* img = universe_image();
+  for (int y = plan.reused.next(0); y >= 0; y = plan.reused.next(y + 1)) {
+    uint8_t* rec = result + kOff.v[y];
+    const uint8_t pending = memory.pending[side][y];
+    __m512i next[R::vecs];
+    R::load(memory.out[side][y], next);
+    R::store(rec, next);
+    rec[kPendingFlag] = pending;
+    rec[kChangeFlag] = pending;
+    if (pending) R::store(img + kOff.v[y], next);
+  }
+}
+
+template <int kChrs>
+void generation_avx512() {
+  using R = Row512<kChrs>;
+  constexpr int vecs = R::vecs;
+  constexpr int words = (kChrs + 7) / 8;
+  constexpr int tail_bytes = kChrs - 8 * (words - 1);
+  uint8_t* img = universe_image();
+  Plan plan = plan_generation();
+  const int side = memory_side(kChrs);
+  remember_rows_avx512<kChrs>(plan, side);
+
+  alignas(64) uint64_t keep_w[8 * vecs] = {};
+  for (int w = 0; w < words; ++w) keep_w[w] = ~0ull;
+  if (tail_bytes < 8) keep_w[words - 1] = ~0ull << (64 - 8 * tail_bytes);
+  const int border = lifecols;
+  if (border < 32 * words) keep_w[border / 32] &= ~(3ull << (62 - 2 * (border % 32)));
+  __m512i keep[vecs];
+  for (int j = 0; j < vecs; ++j) keep[j] = _mm512_load_si512(keep_w + 8 * j);
+  const __m512i even = _mm512_set1_epi64(static_cast<long long>(kEven));
+  const __m512i odd = _mm512_set1_epi64(static_cast<long long>(~kEven));
+  const __m512i swap = _mm512_broadcast_i32x4(
+      _mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8));
+  const __m512i zero = _mm512_setzero_si512();
+
+  // A row's bytes in cell order, the non-cell bits as they are.
+  auto cells_of = [&](int y, __m512i* v) {
+    R::load(img + kOff.v[y], v);
+    for (int j = 0; j < vecs; ++j) v[j] = _mm512_shuffle_epi8(v[j], swap);
+  };
+  // The column pair of two rows: the upper on the odd bits, the lower on the
+  // even bits, nothing else.
+  auto column_pair = [&](const __m512i* upper, const __m512i* lower, __m512i* v) {
+    for (int j = 0; j < vecs; ++j)
+      v[j] = tern<kSelect>(_mm512_slli_epi64(upper[j], 1), lower[j], even);
+  };
+  auto store = [&](int row, const __m512i* next, uint8_t pending) {
+    uint8_t* rec = result + kOff.v[row];
+    R::store(rec, next);
+    rec[kPendingFlag] = pending;
+    rec[kChangeFlag] = pending;
+    if (pending) R::store(img + kOff.v[row], next);
+    R::store(memory.out[side][row], next);
+    memory.pending[side][row] = pending;
+  };
+
+  // The pair above's lower column pair and its lowest row: all that a pair
+  // hands on, as its rows may be rewritten already.
+  __m512i above[vecs], upper_row[vecs];
+  int carried = -9;
+  for (int r = plan.todo.next(1); r >= 0;) {
+    const int y = pair_of(r);
+    if (carried != y - 2) {
+      __m512i before[vecs];
+      cells_of(y - 1, before);
+      cells_of(y, upper_row);
+      column_pair(before, upper_row, above);
+    }
+    __m512i lower_row[vecs], below_row[vecs], mid[vecs], below[vecs];
+    cells_of(y + 1, lower_row);
+    cells_of(y + 2, below_row);
+    column_pair(upper_row, lower_row, mid);
+    column_pair(lower_row, below_row, below);
+
+    // s0 + 2 * s1 sums a cell's column of three; t + 2 * ab leaves the cell
+    // itself out.
+    __m512i s0[vecs], s1[vecs], t[vecs], ab[vecs];
+    for (int j = 0; j < vecs; ++j) {
+      s0[j] = tern<kXor3>(above[j], below[j], mid[j]);
+      s1[j] = tern<kMajority>(above[j], below[j], mid[j]);
+      t[j] = _mm512_xor_si512(above[j], below[j]);
+      ab[j] = _mm512_and_si512(above[j], below[j]);
+    }
+    __m512i diff = zero, junk = zero, both[vecs];
+    for (int j = 0; j < vecs; ++j) {
+      // The words beside each word: the left one's lowest pair of bits comes
+      // in on top, the right one's highest at the bottom.
+      const __m512i prev0 = j > 0 ? s0[j - 1] : zero, prev1 = j > 0 ? s1[j - 1] : zero;
+      const __m512i next0 = j + 1 < vecs ? s0[j + 1] : zero;
+      const __m512i next1 = j + 1 < vecs ? s1[j + 1] : zero;
+      const __m512i before0 = _mm512_alignr_epi64(s0[j], prev0, 7);
+      const __m512i before1 = _mm512_alignr_epi64(s1[j], prev1, 7);
+      const __m512i after0 = _mm512_alignr_epi64(next0, s0[j], 1);
+      const __m512i after1 = _mm512_alignr_epi64(next1, s1[j], 1);
+      const __m512i l0 = _mm512_or_si512(_mm512_srli_epi64(s0[j], 2), _mm512_slli_epi64(before0, 62));
+      const __m512i r0 = _mm512_or_si512(_mm512_slli_epi64(s0[j], 2), _mm512_srli_epi64(after0, 62));
+      const __m512i l1 = _mm512_or_si512(_mm512_srli_epi64(s1[j], 2), _mm512_slli_epi64(before1, 62));
+      const __m512i r1 = _mm512_or_si512(_mm512_slli_epi64(s1[j], 2), _mm512_srli_epi64(after1, 62));
+      // rule(): (z | self) and exactly one of carry, l1, r1, ab.
+      const __m512i z = tern<kXor3>(l0, r0, t[j]);
+      const __m512i carry = tern<kMajority>(l0, r0, t[j]);
+      const __m512i ones = tern<kXor3>(_mm512_xor_si512(l1, r1), ab[j], carry);
+      const __m512i twos = tern<kOrAnd>(_mm512_and_si512(l1, r1), ab[j], carry);
+      const __m512i one = tern<kOnlyBC>(twos, ones, keep[j]);
+      both[j] = tern<kEitherAnd>(z, mid[j], one);
+      diff = tern<kOrXor>(diff, both[j], mid[j]);
+      junk = tern<kEitherAnd>(upper_row[j], lower_row[j], odd) | junk;
+    }
+    // Both rows' pending flags from one fold: within a byte, the upper row's
+    // cells sit one bit above their places in the image.
+    const uint8_t folded = or_of_bytes(or_of_lanes(diff));
+    uint8_t pending_upper = folded >> 1 & 0x55, pending_lower = folded & 0x55;
+    __m512i next_upper[vecs], next_lower[vecs];
+    for (int j = 0; j < vecs; ++j) {
+      const __m512i in_order = _mm512_shuffle_epi8(both[j], swap);
+      next_upper[j] = _mm512_and_si512(_mm512_srli_epi64(in_order, 1), even);
+      next_lower[j] = _mm512_and_si512(in_order, even);
+    }
+    if (_mm512_test_epi64_mask(junk, junk) != 0) [[unlikely]] {
+      // Pixels between the cells count as changes, as they would byte by byte.
+      __m512i du = zero, dl = zero;
+      for (int j = 0; j < vecs; ++j) {
+        du = _mm512_or_si512(du, _mm512_xor_si512(next_upper[j], _mm512_shuffle_epi8(upper_row[j], swap)));
+        dl = _mm512_or_si512(dl, _mm512_xor_si512(next_lower[j], _mm512_shuffle_epi8(lower_row[j], swap)));
+      }
+      pending_upper = or_of_bytes(or_of_lanes(du));
+      pending_lower = or_of_bytes(or_of_lanes(dl));
+    }
+    if (plan.computed.has(y)) store(y, next_upper, pending_upper);
+    if (plan.computed.has(y + 1)) store(y + 1, next_lower, pending_lower);
+    for (int j = 0; j < vecs; ++j) {
+      above[j] = below[j];
+      upper_row[j] = below_row[j];
+    }
+    carried = y;
+    r = plan.todo.next(y + 2);
+  }
+  put_reused_avx512<kChrs>(plan, side);
+  finish_uncomputed<kChrs>(plan, kChrs);
+}
+
+BRINDLEX_AVX512_END
+#endif
+
+// One generation, through the 512-bit or 256-bit path where it is chosen.
 template <int kChrs>
 void next_generation() {
 #if BRINDLEX_HAVE_AVX2
+  if (dolife_vectors && dolife_512) return generation_avx512<kChrs>();
   if (dolife_vectors) return generation_avx2<kChrs>();
 #endif
   generation<kChrs>(kChrs);
@@ -542,6 +903,18 @@ bool dolife_vectors_available() {
 }
 
 bool dolife_vectors = dolife_vectors_available();
+
+bool dolife_512_available() {
+#if BRINDLEX_HAVE_AVX2
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512vl");
+#else
+  return false;
+#endif
+}
+
+bool dolife_512 = dolife_512_available();
 
 void dolife() {
   ++generations;

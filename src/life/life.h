@@ -34,6 +34,11 @@ void dolife();  // the word-parallel engine
 extern bool dolife_vectors;
 // Whether this build has the 256-bit path and this processor can run it.
 bool dolife_vectors_available();
+// Whether dolife, where it uses vector registers, uses the 512-bit ones: set
+// when the processor has AVX-512F/BW/VL; the tests clear it to check the
+// 256-bit path as well. getrow stays with 256 bits either way.
+extern bool dolife_512;
+bool dolife_512_available();
 void dolife_reference();  // one table lookup per cell: the oracle and the baseline
 // The last step of dolife_reference: change := pending, changed rows into the
 // image. dolife leaves the same image, records and flags without it.

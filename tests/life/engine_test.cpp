@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The generation engines: the word-parallel engine against the per-cell
-// reference on random soups and on quiet layouts, the dead frame, initlife on
-// drawn text, and the row selection that lets still and empty universes cost
+// The generation engines: the word-parallel engine, on every path this
+// processor has, against the per-cell reference on random soups, on quiet
+// layouts and on soups left to settle; the dead frame, initlife on drawn
+// text, and the row selection that lets still and empty universes cost
 // nothing.
 #include <gtest/gtest.h>
 
@@ -23,14 +24,21 @@ namespace {
 
 using testing::Geometry;
 using testing::kNormal;
+using testing::kPaths;
 using testing::kWide;
 using testing::OffscreenUniverse;
+using testing::Path;
 using testing::UniverseState;
 
 using Engine = void (*)();
 
 void dolife_words64() {
-  dolife_vectors = false;
+  testing::use_path(testing::kWords64);
+  dolife();
+}
+
+void dolife_avx2() {
+  testing::use_path(testing::kAvx2);
   dolife();
 }
 
@@ -46,10 +54,13 @@ TEST(LifeRule, HoldsB3S23OverTheNineBitNeighbourhood) {
 struct SoupCase {
   Geometry geometry;
   int percent;
-  bool vectors;  // the 256-bit path of dolife, or the 64-bit one
+  Path path;
 };
 
-class EngineOracle : public ::testing::TestWithParam<SoupCase> {};
+class EngineOracle : public ::testing::TestWithParam<SoupCase> {
+ protected:
+  void TearDown() override { testing::default_path(); }
+};
 
 // Image bytes are random junk everywhere (non-cell pixels, the magnifier area
 // right of the universe, the border column, the border rows) before initlife,
@@ -57,9 +68,9 @@ class EngineOracle : public ::testing::TestWithParam<SoupCase> {};
 // generation a few cells are written by hand, most of them into quiet rows.
 TEST_P(EngineOracle, FastEngineMatchesTheReferenceBitForBit) {
   const SoupCase& sc = GetParam();
-  if (sc.vectors && !dolife_vectors_available())
-    GTEST_SKIP() << "no 256-bit path in this build or on this processor";
-  dolife_vectors = sc.vectors;
+  if (!testing::path_available(sc.path))
+    GTEST_SKIP() << "no " << sc.path.name << " path in this build or on this processor";
+  testing::use_path(sc.path);
   set_lifeseg(lifeimage);
   testing::use_geometry(sc.geometry);
   std::mt19937 rng(1234 + sc.percent);
@@ -105,17 +116,142 @@ TEST_P(EngineOracle, FastEngineMatchesTheReferenceBitForBit) {
   EXPECT_EQ(generations - generations_before, 600u);  // both kinds count
 }
 
-INSTANTIATE_TEST_SUITE_P(Soups, EngineOracle,
-                         ::testing::Values(SoupCase{kNormal, 5, true}, SoupCase{kNormal, 20, true},
-                                           SoupCase{kNormal, 35, true}, SoupCase{kNormal, 60, true},
-                                           SoupCase{kWide, 5, true}, SoupCase{kWide, 20, true},
-                                           SoupCase{kWide, 35, true}, SoupCase{kWide, 60, true},
-                                           SoupCase{kNormal, 35, false}, SoupCase{kWide, 5, false},
-                                           SoupCase{kWide, 60, false}),
+// Every density on the vector paths, and a few on the 64-bit one.
+std::vector<SoupCase> soup_cases() {
+  std::vector<SoupCase> cases;
+  for (const Path& path : {testing::kAvx512, testing::kAvx2})
+    for (const Geometry& g : {kNormal, kWide})
+      for (int percent : {5, 20, 35, 60}) cases.push_back({g, percent, path});
+  for (auto [g, percent] : {std::pair{kNormal, 35}, {kWide, 5}, {kWide, 60}})
+    cases.push_back({g, percent, testing::kWords64});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Soups, EngineOracle, ::testing::ValuesIn(soup_cases()),
                          [](const auto& info) {
-                           return std::string(info.param.vectors ? "" : "words64_") +
+                           return std::string(info.param.path.name) + "_" +
                                   info.param.geometry.name + "_" +
                                   std::to_string(info.param.percent);
+                         });
+
+// One generation of dolife from the state as it stands, against
+// dolife_reference from the same state; dolife's state is kept.
+void expect_step_matches_reference(const char* what, int gen) {
+  UniverseState before, fast, reference;
+  before.take();
+  dolife();
+  fast.take();
+  before.put();
+  dolife_reference();
+  reference.take();
+  fast.put();
+  for (int i = 0; i < 16384; ++i) {
+    ASSERT_EQ(fast.image[i], reference.image[i])
+        << what << ": image byte " << std::hex << i << std::dec << " in generation " << gen;
+    ASSERT_EQ(fast.shadow[i], reference.shadow[i])
+        << what << ": result byte " << std::hex << i << std::dec << " in generation " << gen;
+  }
+}
+
+void soup(uint32_t seed, int percent) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> pct(0, 99);
+  for (int r = 0; r < liferows; ++r)
+    for (int c = 0; c < lifecols; ++c)
+      if (pct(rng) < percent) putlife(r, c, 1);
+}
+
+struct SettledCase {
+  Geometry geometry;
+  Path path;
+};
+
+class SettledOracle : public ::testing::TestWithParam<SettledCase> {
+ protected:
+  void SetUp() override {
+    if (!testing::path_available(GetParam().path))
+      GTEST_SKIP() << "no " << GetParam().path.name << " path in this build or on this processor";
+    testing::use_path(GetParam().path);
+    set_lifeseg(lifeimage);
+    testing::use_geometry(GetParam().geometry);
+    clrlife();
+  }
+  void TearDown() override {
+    cga_lifeseg();
+    testing::default_path();
+  }
+};
+
+// A soup left to settle into still lifes, blinkers and a few longer
+// oscillators, where most computed rows repeat what they were two generations
+// before: a step every 25 generations on the way and every step of the end
+// against the reference. In the ash a cell is written, the universe moves to
+// display memory, and the image and records go back to an earlier state of
+// their own: each must be seen at once.
+TEST_P(SettledOracle, LongRunsMatchTheReference) {
+  soup(35, 35);
+  constexpr int kSettle = 6000, kEnd = 300;
+  for (int gen = 1; gen <= kSettle; ++gen) {
+    if (gen % 25 == 0)
+      ASSERT_NO_FATAL_FAILURE(expect_step_matches_reference("settling", gen));
+    else
+      dolife();
+  }
+  UniverseState two_ago;
+  two_ago.take();
+  dolife();
+  dolife();
+  UniverseState now;
+  now.take();
+  int repeating = 0;
+  for (int y = 1; y <= 198; ++y)
+    repeating += std::memcmp(two_ago.image.data() + pc::row_offset(y),
+                             now.image.data() + pc::row_offset(y), lifechrs) == 0;
+  EXPECT_GT(repeating, 150) << "the soup has not settled: the runs below test little";
+
+  for (int gen = 1; gen <= kEnd; ++gen) {
+    if (gen == 100) putlife(liferows / 2, lifecols / 2, getlife(liferows / 2, lifecols / 2) == 0);
+    if (gen == 150) {
+      std::memcpy(pc::vram(), universe_image(), 16384);
+      cga_lifeseg();
+    }
+    if (gen == 200) two_ago.put();
+    ASSERT_NO_FATAL_FAILURE(expect_step_matches_reference("settled", gen));
+  }
+}
+
+// Two universes stepped in turn through the same engine, as the second
+// universe of Swap may be: each call sees the other universe's rows in the
+// memory of two calls before.
+TEST_P(SettledOracle, TwoUniversesInTurnMatchTheReference) {
+  soup(1, 35);
+  for (int gen = 0; gen < 3000; ++gen) dolife();
+  UniverseState first;
+  first.take();
+  clrlife();
+  soup(2, 20);
+  for (int gen = 0; gen < 3000; ++gen) dolife();
+  UniverseState second;
+  second.take();
+  for (int round = 1; round <= 150; ++round)
+    for (UniverseState* u : {&first, &second}) {
+      u->put();
+      ASSERT_NO_FATAL_FAILURE(expect_step_matches_reference(u == &first ? "first" : "second", round));
+      u->take();
+    }
+}
+
+std::vector<SettledCase> settled_cases() {
+  std::vector<SettledCase> cases;
+  for (const Path& path : kPaths)
+    for (const Geometry& g : {kNormal, kWide}) cases.push_back({g, path});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ash, SettledOracle, ::testing::ValuesIn(settled_cases()),
+                         [](const auto& info) {
+                           return std::string(info.param.path.name) + "_" +
+                                  info.param.geometry.name;
                          });
 
 // Layouts where only a few rows are computed, so the engine's row set, its
@@ -154,9 +290,9 @@ class QuietUniverse : public ::testing::TestWithParam<QuietCase> {};
 
 TEST_P(QuietUniverse, FastEngineMatchesTheReference) {
   for (const Geometry& g : {kNormal, kWide})
-    for (bool vectors : {true, false}) {
-      if (vectors && !dolife_vectors_available()) continue;
-      dolife_vectors = vectors;
+    for (const Path& path : kPaths) {
+      if (!testing::path_available(path)) continue;
+      testing::use_path(path);
       set_lifeseg(lifeimage);
       testing::use_geometry(g);
       clrlife();
@@ -172,12 +308,12 @@ TEST_P(QuietUniverse, FastEngineMatchesTheReference) {
         dolife_reference();
         reference.take();
         ASSERT_TRUE(fast.image == reference.image)
-            << g.name << (vectors ? "" : " words64") << " generation " << gen;
+            << g.name << " " << path.name << " generation " << gen;
         ASSERT_TRUE(fast.shadow == reference.shadow)
-            << g.name << (vectors ? "" : " words64") << " generation " << gen;
+            << g.name << " " << path.name << " generation " << gen;
       }
     }
-  dolife_vectors = dolife_vectors_available();
+  testing::default_path();
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, QuietUniverse,
@@ -195,10 +331,13 @@ struct FrameCase {
 class Frame : public ::testing::TestWithParam<FrameCase> {
  protected:
   void SetUp() override {
+    if (GetParam().engine == dolife_avx2 && !testing::path_available(testing::kAvx2))
+      GTEST_SKIP() << "no avx2 path in this build or on this processor";
     set_lifeseg(lifeimage);
     testing::use_geometry(GetParam().geometry);
     clrlife();
   }
+  void TearDown() override { testing::default_path(); }
   void step() { GetParam().engine(); }
   std::vector<std::pair<int, int>> live() { return testing::live_cells(liferows, lifecols); }
 };
@@ -294,6 +433,8 @@ INSTANTIATE_TEST_SUITE_P(BothEngines, Frame,
                                            FrameCase{kWide, "fast", dolife},
                                            FrameCase{kNormal, "words64", dolife_words64},
                                            FrameCase{kWide, "words64", dolife_words64},
+                                           FrameCase{kNormal, "avx2", dolife_avx2},
+                                           FrameCase{kWide, "avx2", dolife_avx2},
                                            FrameCase{kNormal, "reference", dolife_reference},
                                            FrameCase{kWide, "reference", dolife_reference}),
                          [](const auto& info) {
