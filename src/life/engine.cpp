@@ -160,26 +160,35 @@ int memory_side(int chrs) {
   return side;
 }
 
-// Splits the computed rows into todo and reused, given the rows whose image
-// bytes equal the memory's (same; every other row has just been copied into
-// it), and keeps valid true of the memory as this call leaves it.
-void divide(Plan& plan, int side, const RowSet& same) {
-  const RowSet around = same & shifted_down(same) & shifted_up(same);
+// The rows a call compares with the memory: those within one row of a
+// computed row, which are all that a computed row reads.
+RowSet rows_to_check(const Plan& plan) {
+  return plan.computed | shifted_down(plan.computed) | shifted_up(plan.computed);
+}
+
+// Splits the computed rows into todo and reused, given the rows checked and
+// of them those whose image bytes equal the memory's (the others have just
+// been copied into it), and keeps valid true of the memory as this call
+// leaves it.
+void divide(Plan& plan, int side, const RowSet& checked, const RowSet& same) {
+  const RowSet changed = checked & ~same;
+  const RowSet untouched = ~(changed | shifted_down(changed) | shifted_up(changed));
   RowSet& valid = memory.valid[side];
-  const RowSet reusable = plan.computed & valid & around;
-  valid = (valid & around) | plan.computed;
+  const RowSet reusable = plan.computed & valid & same & shifted_down(same) & shifted_up(same);
+  valid = (valid & untouched) | plan.computed;
   plan.todo = whole_pairs(plan.computed & ~reusable);
   plan.reused = plan.computed & ~plan.todo;
 }
 
-// The rows of the image compared with this side of the memory, a word at a
+// The rows to check compared with this side of the memory, a word at a
 // time; a row that differs is copied into it.
 template <int kChrs>
 void remember_rows(Plan& plan, int side, int chrs) {
   const int n = kChrs ? kChrs : chrs;
   const uint8_t* img = universe_image();
+  const RowSet checked = rows_to_check(plan);
   RowSet same;
-  for (int y = 0; y < 200; ++y) {
+  for (int y = checked.next(0); y >= 0; y = checked.next(y + 1)) {
     const uint8_t* row = img + kOff.v[y];
     uint8_t* kept = memory.in[side][y];
     uint64_t diff = 0;
@@ -196,7 +205,7 @@ void remember_rows(Plan& plan, int side, int chrs) {
     else
       std::memcpy(kept, row, n);
   }
-  divide(plan, side, same);
+  divide(plan, side, checked, same);
 }
 
 // The reused rows into their records, flags and, when they change, the image.
@@ -695,19 +704,63 @@ inline uint64_t or_of_lanes(__m512i v) {
   return or_of_halves(q);
 }
 
-// The n bytes of an image row as vectors of 64.
+// The n bytes of an image row as vectors of 64. Loads read whole vectors
+// (a row start plus 128 bytes stays inside the image) and clear what lies
+// past the row; stores write the row's bytes and nothing after them, in
+// plain stores, which the processor forwards to later loads where masked
+// ones stall them.
 template <int kChrs>
 struct Row512 {
+  static_assert(kChrs == 50 || kChrs == 72);
   static constexpr int vecs = (kChrs + 63) / 64;
-  static constexpr __mmask64 mask(int j) {
-    const int bytes = kChrs - 64 * j;
-    return bytes >= 64 ? ~__mmask64{0} : (__mmask64{1} << bytes) - 1;
+  static __m512i tail() {
+    alignas(64) static constexpr auto kTail = [] {
+      struct {
+        uint8_t b[64];
+      } t{};
+      for (int k = 0; k < 64; ++k) t.b[k] = 64 * (vecs - 1) + k < kChrs ? 0xFF : 0;
+      return t;
+    }();
+    return _mm512_load_si512(&kTail);
   }
   static void load(const uint8_t* p, __m512i* v) {
-    for (int j = 0; j < vecs; ++j) v[j] = _mm512_maskz_loadu_epi8(mask(j), p + 64 * j);
+    for (int j = 0; j < vecs; ++j) v[j] = _mm512_loadu_si512(p + 64 * j);
+    v[vecs - 1] = _mm512_and_si512(v[vecs - 1], tail());
   }
   static void store(uint8_t* p, const __m512i* v) {
-    for (int j = 0; j < vecs; ++j) _mm512_mask_storeu_epi8(p + 64 * j, mask(j), v[j]);
+    if constexpr (kChrs == 50) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm512_castsi512_si256(v[0]));
+      const __m256i high = _mm512_extracti64x4_epi64(v[0], 1);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 32), _mm256_castsi256_si128(high));
+      const uint16_t last = static_cast<uint16_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(high, 1)));
+      std::memcpy(p + 48, &last, 2);
+    } else {
+      _mm512_storeu_si512(p, v[0]);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 64), _mm512_castsi512_si128(v[1]));
+    }
+  }
+  // A row from the memory: two overlapping loads and stores, which a
+  // register's worth of bytes at the row's end leaves in place.
+  static void copy(uint8_t* to, const uint8_t* from) {
+    if constexpr (kChrs == 50) {
+      const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+      const __m256i end = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 18));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), head);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 18), end);
+    } else {
+      const __m512i head = _mm512_loadu_si512(from);
+      const __m256i end = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 40));
+      _mm512_storeu_si512(to, head);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 40), end);
+    }
+  }
+  // Into the memory, whose rows are 80 bytes apart: a normal row may bring
+  // the cleared bytes after it.
+  static void store_private(uint8_t* p, const __m512i* v) {
+    if constexpr (kChrs == 50)
+      _mm512_storeu_si512(p, v[0]);
+    else
+      store(p, v);
   }
 };
 
@@ -716,35 +769,38 @@ template <int kChrs>
 void remember_rows_avx512(Plan& plan, int side) {
   using R = Row512<kChrs>;
   const uint8_t* img = universe_image();
+  const RowSet checked = rows_to_check(plan);
   RowSet same;
-  for (int y = 0; y < 200; ++y) {
-    __m512i row[R::vecs], kept[R::vecs];
-    R::load(img + kOff.v[y], row);
-    R::load(memory.in[side][y], kept);
-    __mmask8 diff = 0;
-    for (int j = 0; j < R::vecs; ++j) diff |= _mm512_cmpneq_epi64_mask(row[j], kept[j]);
-    if (diff == 0)
-      same.add(y);
-    else
-      R::store(memory.in[side][y], row);
+  for (int i = 0; i < 4; ++i) {
+    uint64_t equal = 0;
+    for (uint64_t bits = checked.w[i]; bits != 0; bits &= bits - 1) {
+      const int y = 64 * i + std::countr_zero(bits);
+      __m512i row[R::vecs], kept[R::vecs];
+      R::load(img + kOff.v[y], row);
+      R::load(memory.in[side][y], kept);
+      __mmask8 diff = 0;
+      for (int j = 0; j < R::vecs; ++j) diff |= _mm512_cmpneq_epi64_mask(row[j], kept[j]);
+      equal |= uint64_t{diff == 0} << (y & 63);
+      R::store_private(memory.in[side][y], row);
+    }
+    same.w[i] = equal;
   }
-  divide(plan, side, same);
+  divide(plan, side, checked, same);
 }
 
 template <int kChrs>
 void put_reused_avx512(const Plan& plan, int side) {
-  using R = Row512<kChrs>;
   uint8_t* img = universe_image();
-  for (int y = plan.reused.next(0); y >= 0; y = plan.reused.next(y + 1)) {
-    uint8_t* rec = result + kOff.v[y];
-    const uint8_t pending = memory.pending[side][y];
-    __m512i next[R::vecs];
-    R::load(memory.out[side][y], next);
-    R::store(rec, next);
-    rec[kPendingFlag] = pending;
-    rec[kChangeFlag] = pending;
-    if (pending) R::store(img + kOff.v[y], next);
-  }
+  for (int i = 0; i < 4; ++i)
+    for (uint64_t bits = plan.reused.w[i]; bits != 0; bits &= bits - 1) {
+      const int y = 64 * i + std::countr_zero(bits);
+      uint8_t* rec = result + kOff.v[y];
+      const uint8_t pending = memory.pending[side][y];
+      Row512<kChrs>::copy(rec, memory.out[side][y]);
+      const uint16_t flags = static_cast<uint16_t>(pending * 0x0101);
+      std::memcpy(rec + kChangeFlag, &flags, 2);
+      if (pending) Row512<kChrs>::copy(img + kOff.v[y], memory.out[side][y]);
+    }
 }
 
 template <int kChrs>
@@ -785,10 +841,10 @@ void generation_avx512() {
   auto store = [&](int row, const __m512i* next, uint8_t pending) {
     uint8_t* rec = result + kOff.v[row];
     R::store(rec, next);
-    rec[kPendingFlag] = pending;
-    rec[kChangeFlag] = pending;
+    const uint16_t flags = static_cast<uint16_t>(pending * 0x0101);
+    std::memcpy(rec + kChangeFlag, &flags, 2);
     if (pending) R::store(img + kOff.v[row], next);
-    R::store(memory.out[side][row], next);
+    R::store_private(memory.out[side][row], next);
     memory.pending[side][row] = pending;
   };
 
