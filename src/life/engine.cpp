@@ -142,6 +142,10 @@ struct Memory {
   alignas(64) uint8_t out[2][200][80];
   uint8_t pending[2][200];
   RowSet valid[2];
+  // Rows that differed when last compared on that side, and how many calls
+  // of that side have passed since every row was compared.
+  RowSet busy[2];
+  int since_all[2] = {};
   int side = 0;
   int chrs = -1, cols = -1;  // the geometry the remembered next states are for
 };
@@ -175,7 +179,12 @@ void divide(Plan& plan, int side, const RowSet& checked, const RowSet& same) {
   const RowSet untouched = ~(changed | shifted_down(changed) | shifted_up(changed));
   RowSet& valid = memory.valid[side];
   const RowSet reusable = plan.computed & valid & same & shifted_down(same) & shifted_up(same);
-  valid = (valid & untouched) | plan.computed;
+  // Rows whose memory now holds them (all rows near a computed one, unless
+  // some were left out): a computed row's new next states follow from these,
+  // and from nothing else.
+  const RowSet known = checked | ~rows_to_check(plan);
+  valid = (valid & untouched & ~plan.computed) |
+          (plan.computed & known & shifted_down(known) & shifted_up(known));
   plan.todo = whole_pairs(plan.computed & ~reusable);
   plan.reused = plan.computed & ~plan.todo;
 }
@@ -223,6 +232,8 @@ void put_reused(const Plan& plan, int side, int chrs) {
   }
 }
 
+Plan plan_from_flags(const RowSet& change, const RowSet& pending);
+
 // Reads every row's two flags. Eight rows (four of each bank, at fixed
 // distances from the first) are tested at once, so still and empty stretches
 // cost a few loads each.
@@ -246,6 +257,10 @@ Plan plan_generation() {
     change.w[y >> 6] |= c << (y & 63);  // eight rows from a multiple of 8: one word
     pending.w[y >> 6] |= p << (y & 63);
   }
+  return plan_from_flags(change, pending);
+}
+
+Plan plan_from_flags(const RowSet& change, const RowSet& pending) {
   Plan plan;
   for (int i = 0; i < 4; ++i) {
     const uint64_t below = i > 0 ? change.w[i - 1] >> 63 : 0;
@@ -727,17 +742,25 @@ struct Row512 {
     for (int j = 0; j < vecs; ++j) v[j] = _mm512_loadu_si512(p + 64 * j);
     v[vecs - 1] = _mm512_and_si512(v[vecs - 1], tail());
   }
+  // Bytes 18 to 49 of a normal row, for a store that ends where the row does.
+  static __m256i end_of(__m512i v) {
+    const __m512i words_9_to_24 = _mm512_set_epi16(
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14,
+        13, 12, 11, 10, 9);
+    return _mm512_castsi512_si256(_mm512_permutexvar_epi16(words_9_to_24, v));
+  }
   static void store(uint8_t* p, const __m512i* v) {
     if constexpr (kChrs == 50) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm512_castsi512_si256(v[0]));
-      const __m256i high = _mm512_extracti64x4_epi64(v[0], 1);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 32), _mm256_castsi256_si128(high));
-      const uint16_t last = static_cast<uint16_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(high, 1)));
-      std::memcpy(p + 48, &last, 2);
+      store_end(p, v, end_of(v[0]));
     } else {
       _mm512_storeu_si512(p, v[0]);
       _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 64), _mm512_castsi512_si128(v[1]));
     }
+  }
+  // A normal row from its vector and end_of it.
+  static void store_end(uint8_t* p, const __m512i* v, __m256i end) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm512_castsi512_si256(v[0]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 18), end);
   }
   // A row from the memory: two overlapping loads and stores, which a
   // register's worth of bytes at the row's end leaves in place.
@@ -764,12 +787,44 @@ struct Row512 {
   }
 };
 
-// remember_rows, a register or two a row.
+// plan_generation with the flags of 16 rows gathered at a time (a row's two
+// flags and the two bytes after them, inside the buffer for every row).
+Plan plan_generation_avx512() {
+  alignas(64) static constexpr auto kFlagOffsets = [] {
+    struct {
+      int32_t v[208];
+    } t{};
+    for (int y = 0; y < 208; ++y) t.v[y] = y < 200 ? kOff.v[y] + kChangeFlag : kChangeFlag;
+    return t;
+  }();
+  const __m512i change_bits = _mm512_set1_epi32(0xFF), pending_bits = _mm512_set1_epi32(0xFF00);
+  static_assert(std::endian::native == std::endian::little);
+  RowSet change, pending;
+  for (int g = 0; g < 13; ++g) {
+    const __m512i index = _mm512_load_si512(kFlagOffsets.v + 16 * g);
+    const __m512i flags = _mm512_i32gather_epi32(index, result, 1);
+    const uint64_t c = _mm512_test_epi32_mask(flags, change_bits);
+    const uint64_t p = _mm512_test_epi32_mask(flags, pending_bits);
+    change.w[g >> 2] |= c << (16 * (g & 3));
+    pending.w[g >> 2] |= p << (16 * (g & 3));
+  }
+  change.w[3] &= (1ull << (200 - 192)) - 1;
+  pending.w[3] &= (1ull << (200 - 192)) - 1;
+  return plan_from_flags(change, pending);
+}
+
+// remember_rows, a register or two a row. A row that differed the last time
+// is likely to differ again: it is compared only every fourth call of the
+// side, and otherwise left out of the memory, with every computed row beside
+// it (whose next states then do not follow from the memory's rows).
 template <int kChrs>
 void remember_rows_avx512(Plan& plan, int side) {
   using R = Row512<kChrs>;
   const uint8_t* img = universe_image();
-  const RowSet checked = rows_to_check(plan);
+  const bool all = ++memory.since_all[side] == 4;
+  if (all) memory.since_all[side] = 0;
+  const RowSet wanted = rows_to_check(plan);
+  const RowSet checked = all ? wanted : wanted & ~memory.busy[side];
   RowSet same;
   for (int i = 0; i < 4; ++i) {
     uint64_t equal = 0;
@@ -785,6 +840,7 @@ void remember_rows_avx512(Plan& plan, int side) {
     }
     same.w[i] = equal;
   }
+  memory.busy[side] = (memory.busy[side] & ~checked) | (checked & ~same);
   divide(plan, side, checked, same);
 }
 
@@ -810,7 +866,7 @@ void generation_avx512() {
   constexpr int words = (kChrs + 7) / 8;
   constexpr int tail_bytes = kChrs - 8 * (words - 1);
   uint8_t* img = universe_image();
-  Plan plan = plan_generation();
+  Plan plan = plan_generation_avx512();
   const int side = memory_side(kChrs);
   remember_rows_avx512<kChrs>(plan, side);
 
@@ -840,10 +896,16 @@ void generation_avx512() {
   };
   auto store = [&](int row, const __m512i* next, uint8_t pending) {
     uint8_t* rec = result + kOff.v[row];
-    R::store(rec, next);
     const uint16_t flags = static_cast<uint16_t>(pending * 0x0101);
+    if constexpr (kChrs == 50) {
+      const __m256i end = R::end_of(next[0]);
+      R::store_end(rec, next, end);
+      if (pending) R::store_end(img + kOff.v[row], next, end);
+    } else {
+      R::store(rec, next);
+      if (pending) R::store(img + kOff.v[row], next);
+    }
     std::memcpy(rec + kChangeFlag, &flags, 2);
-    if (pending) R::store(img + kOff.v[row], next);
     R::store_private(memory.out[side][row], next);
     memory.pending[side][row] = pending;
   };
