@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Generation speed of the word-parallel engine and of the per-cell reference
-// on four kinds of universe in both geometries, each beside the engine as it
-// was before the one-pass version (bench/baselines/engine_before_one_pass.cpp),
-// on the 256-bit path and on the 64-bit one. One iteration is one generation of
-// the whole universe, copy-back included.
+// on five kinds of universe in both geometries, each beside the engine as it
+// was before it remembered generations (before, before64:
+// bench/baselines/engine_before_memory.cpp) and before the one-pass version
+// (old, old64: bench/baselines/engine_before_one_pass.cpp). dolife takes the
+// path start-up chooses (512-bit registers where the processor has them),
+// dolife256 the 256-bit one, dolife64 and the 64 kinds the 64-bit one. One
+// iteration is one generation of the whole universe, copy-back included.
 //
 // soup35  35 % random cells from a fixed seed. The soup is put back every 64
 //         generations (untimed), so every timed generation is one of the first
@@ -30,6 +33,9 @@
 namespace brindlex {
 namespace baseline {
 void dolife_baseline();
+}
+namespace before_memory {
+void dolife_before_memory();
 }
 namespace {
 
@@ -82,12 +88,24 @@ void words64() {
   dolife_vectors = vectors;
 }
 
+// The 256-bit path of an engine, where start-up would choose 512 bits.
+template <void (*kEngine)()>
+void words256() {
+  const bool wide = dolife_512;
+  dolife_512 = false;
+  kEngine();
+  dolife_512 = wide;
+}
+
 using EngineFn = void (*)();
 constexpr std::pair<const char*, EngineFn> kEngines[] = {
     {"dolife", dolife},
+    {"dolife256", words256<dolife>},
     {"reference", dolife_reference},
+    {"before", before_memory::dolife_before_memory},
     {"old", baseline::dolife_baseline},
     {"dolife64", words64<dolife>},
+    {"before64", words64<before_memory::dolife_before_memory>},
     {"old64", words64<baseline::dolife_baseline>}};
 
 void run(benchmark::State& state, const Case& c, const Geometry& g, void (*engine)()) {

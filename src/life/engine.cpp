@@ -130,7 +130,7 @@ RowSet whole_pairs(const RowSet& a) {
 // others (reused) are taken from the memory of two calls ago.
 struct Plan {
   RowSet computed, copied;
-  RowSet todo, reused;
+  RowSet todo, reused, remembered;
 };
 
 // The memory of the last two calls, one side per parity: the image's rows as
@@ -143,7 +143,7 @@ struct Memory {
   uint8_t pending[2][200];
   RowSet valid[2];
   // Rows that differed when last compared on that side, and how many calls
-  // of that side have passed since every row was compared.
+  // of that side have passed since every row around a computed one was.
   RowSet busy[2];
   int since_all[2] = {};
   int side = 0;
@@ -164,57 +164,91 @@ int memory_side(int chrs) {
   return side;
 }
 
-// The rows a call compares with the memory: those within one row of a
-// computed row, which are all that a computed row reads.
-RowSet rows_to_check(const Plan& plan) {
+// The rows within one row of a computed row: all that a computed row reads.
+RowSet rows_around(const Plan& plan) {
   return plan.computed | shifted_down(plan.computed) | shifted_up(plan.computed);
 }
 
-// Splits the computed rows into todo and reused, given the rows checked and
+// The rows this call compares with the memory: those around a computed row,
+// except that a row which differed the last time is likely to differ again
+// and is compared only every 16th call of the side (so a busy universe pays
+// little for the memory, and a row that settles is taken up within 32
+// generations). A row not compared is left out of the memory, and so is
+// every computed row beside it.
+constexpr int kCompareAllEvery = 16;
+RowSet rows_to_compare(const Plan& plan, int side) {
+  const bool all = ++memory.since_all[side] == kCompareAllEvery;
+  if (all) memory.since_all[side] = 0;
+  const RowSet around = rows_around(plan);
+  return all ? around : around & ~memory.busy[side];
+}
+
+// Splits the computed rows into todo and reused, given the rows compared and
 // of them those whose image bytes equal the memory's (the others have just
 // been copied into it), and keeps valid true of the memory as this call
-// leaves it.
-void divide(Plan& plan, int side, const RowSet& checked, const RowSet& same) {
+// leaves it: remembered names the computed rows whose new next states go
+// into it.
+Plan divide(Plan plan, int side, const RowSet& checked, const RowSet& same) {
+  memory.busy[side] = (memory.busy[side] & ~checked) | (checked & ~same);
   const RowSet changed = checked & ~same;
   const RowSet untouched = ~(changed | shifted_down(changed) | shifted_up(changed));
   RowSet& valid = memory.valid[side];
   const RowSet reusable = plan.computed & valid & same & shifted_down(same) & shifted_up(same);
-  // Rows whose memory now holds them (all rows near a computed one, unless
-  // some were left out): a computed row's new next states follow from these,
-  // and from nothing else.
-  const RowSet known = checked | ~rows_to_check(plan);
-  valid = (valid & untouched & ~plan.computed) |
-          (plan.computed & known & shifted_down(known) & shifted_up(known));
+  // A computed row's new next states follow from the memory's rows when all
+  // three were compared, and from nothing else.
+  const RowSet known = checked | ~rows_around(plan);
+  const RowSet follows = plan.computed & known & shifted_down(known) & shifted_up(known);
+  valid = (valid & untouched & ~plan.computed) | follows;
   plan.todo = whole_pairs(plan.computed & ~reusable);
   plan.reused = plan.computed & ~plan.todo;
+  plan.remembered = follows & plan.todo;
+  return plan;
 }
 
-// The rows to check compared with this side of the memory, a word at a
-// time; a row that differs is copied into it.
+// The rows to compare, a word at a time; a row that differs is copied into
+// the memory.
 template <int kChrs>
-void remember_rows(Plan& plan, int side, int chrs) {
+Plan remember_rows(const Plan& plan, int side, int chrs) {
   const int n = kChrs ? kChrs : chrs;
   const uint8_t* img = universe_image();
-  const RowSet checked = rows_to_check(plan);
+  const RowSet checked = rows_to_compare(plan, side);
   RowSet same;
-  for (int y = checked.next(0); y >= 0; y = checked.next(y + 1)) {
-    const uint8_t* row = img + kOff.v[y];
-    uint8_t* kept = memory.in[side][y];
-    uint64_t diff = 0;
-    int k = 0;
-    for (; k + 8 <= n; k += 8) {
-      uint64_t a, b;
-      std::memcpy(&a, row + k, 8);
-      std::memcpy(&b, kept + k, 8);
-      diff |= a ^ b;
+  for (int i = 0; i < 4; ++i) {
+    uint64_t equal = 0;
+    for (uint64_t bits = checked.w[i]; bits != 0; bits &= bits - 1) {
+      const int y = 64 * i + std::countr_zero(bits);
+      const uint8_t* row = img + kOff.v[y];
+      uint8_t* kept = memory.in[side][y];
+      uint64_t diff = 0;
+      int k = 0;
+      for (; k + 8 <= n; k += 8) {
+        uint64_t a, b;
+        std::memcpy(&a, row + k, 8);
+        std::memcpy(&b, kept + k, 8);
+        diff |= a ^ b;
+      }
+      for (; k < n; ++k) diff |= row[k] ^ kept[k];
+      if (diff == 0)
+        equal |= 1ull << (y & 63);
+      else
+        std::memcpy(kept, row, n);
     }
-    for (; k < n; ++k) diff |= row[k] ^ kept[k];
-    if (diff == 0)
-      same.add(y);
-    else
-      std::memcpy(kept, row, n);
+    same.w[i] = equal;
   }
-  divide(plan, side, checked, same);
+  return divide(plan, side, checked, same);
+}
+
+// The new next states of the remembered rows from their records into the
+// memory: apart from the computing loop, which stays as lean as it was
+// without a memory.
+template <int kChrs>
+void remember_next_states(const Plan& plan, int side, int chrs) {
+  const int n = kChrs ? kChrs : chrs;
+  for (int y = plan.remembered.next(0); y >= 0; y = plan.remembered.next(y + 1)) {
+    const uint8_t* rec = result + kOff.v[y];
+    std::memcpy(memory.out[side][y], rec, n);
+    memory.pending[side][y] = rec[kPendingFlag];
+  }
 }
 
 // The reused rows into their records, flags and, when they change, the image.
@@ -336,9 +370,8 @@ void generation(int chrs) {
   const int words = (n + 7) / 8;
   const int tail_bytes = n - 8 * (words - 1);
   uint8_t* img = universe_image();
-  Plan plan = plan_generation();
   const int side = memory_side(n);
-  remember_rows<kChrs>(plan, side, n);
+  const Plan plan = remember_rows<kChrs>(plan_generation(), side, n);
 
   uint64_t keep[kMaxWords];  // bits that may hold a next state: inside lifechrs, not the border
   for (int w = 0; w < words; ++w) keep[w] = ~0ull;
@@ -383,8 +416,6 @@ void generation(int chrs) {
       put.template operator()<false>(rec, nullptr, next);
     rec[kPendingFlag] = pending;
     rec[kChangeFlag] = pending;
-    std::memcpy(memory.out[side][row], rec, n);
-    memory.pending[side][row] = pending;
   };
 
   // r0 .. r3: image rows y - 1 .. y + 2 as they were before this generation.
@@ -436,6 +467,7 @@ void generation(int chrs) {
     if (plan.computed.has(y + 1)) store(y + 1, next_lower, r2);
     r = plan.todo.next(y + 2);
   }
+  remember_next_states<kChrs>(plan, side, n);
   put_reused<kChrs>(plan, side, n);
   finish_uncomputed<kChrs>(plan, chrs);
 }
@@ -503,6 +535,39 @@ inline void put_row(uint8_t* p, const __m256i* bytes, uint64_t spare) {
   }
 }
 
+// remember_rows in 256-bit registers: a row is covered by overlapping
+// vectors, the last one ending where the row does.
+template <int kChrs>
+Plan remember_rows_avx2(const Plan& plan, int side) {
+  static_assert(kChrs == 50 || kChrs == 72);
+  constexpr int kStarts[] = {0, kChrs > 64 ? 32 : kChrs - 32, kChrs - 32};
+  const uint8_t* img = universe_image();
+  const RowSet checked = rows_to_compare(plan, side);
+  RowSet same;
+  for (int i = 0; i < 4; ++i) {
+    uint64_t equal = 0;
+    for (uint64_t bits = checked.w[i]; bits != 0; bits &= bits - 1) {
+      const int y = 64 * i + std::countr_zero(bits);
+      const uint8_t* row = img + kOff.v[y];
+      uint8_t* kept = memory.in[side][y];
+      __m256i v[3], diff = _mm256_setzero_si256();
+      for (int j = 0; j < 3; ++j) {
+        v[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + kStarts[j]));
+        const __m256i k = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kept + kStarts[j]));
+        diff = _mm256_or_si256(diff, _mm256_xor_si256(v[j], k));
+      }
+      if (_mm256_testz_si256(diff, diff)) {
+        equal |= 1ull << (y & 63);
+      } else {
+        for (int j = 0; j < 3; ++j)
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(kept + kStarts[j]), v[j]);
+      }
+    }
+    same.w[i] = equal;
+  }
+  return divide(plan, side, checked, same);
+}
+
 template <int kChrs>
 void generation_avx2() {
   constexpr int n = kChrs;
@@ -513,9 +578,8 @@ void generation_avx2() {
   constexpr int vecs = kSpare ? words / 4 : (words + 3) / 4;
   constexpr int tail_bytes = n - 8 * (words - 1);
   uint8_t* img = universe_image();
-  Plan plan = plan_generation();
   const int side = memory_side(n);
-  remember_rows<kChrs>(plan, side, n);
+  const Plan plan = remember_rows_avx2<kChrs>(plan_generation(), side);
 
   alignas(32) uint64_t keep_w[4 * kMaxVecs] = {};
   for (int w = 0; w < words; ++w) keep_w[w] = ~0ull;
@@ -564,8 +628,7 @@ void generation_avx2() {
     rec[kPendingFlag] = pending;
     rec[kChangeFlag] = pending;
     if (pending) put_row<kChrs>(img + kOff.v[row], bytes, next_spare);
-    put_row<kChrs>(memory.out[side][row], bytes, next_spare);
-    memory.pending[side][row] = pending;
+
   };
 
   // The row y - 1 / row y column pair (row y - 1 on the odd bits): the only
@@ -689,6 +752,7 @@ void generation_avx2() {
     }
     r = plan.todo.next(carried + 2);
   }
+  remember_next_states<kChrs>(plan, side, n);
   put_reused<kChrs>(plan, side, n);
   finish_uncomputed<kChrs>(plan, n);
 }
@@ -813,18 +877,12 @@ Plan plan_generation_avx512() {
   return plan_from_flags(change, pending);
 }
 
-// remember_rows, a register or two a row. A row that differed the last time
-// is likely to differ again: it is compared only every fourth call of the
-// side, and otherwise left out of the memory, with every computed row beside
-// it (whose next states then do not follow from the memory's rows).
+// remember_rows, a register or two a row.
 template <int kChrs>
-void remember_rows_avx512(Plan& plan, int side) {
+Plan remember_rows_avx512(const Plan& plan, int side) {
   using R = Row512<kChrs>;
   const uint8_t* img = universe_image();
-  const bool all = ++memory.since_all[side] == 4;
-  if (all) memory.since_all[side] = 0;
-  const RowSet wanted = rows_to_check(plan);
-  const RowSet checked = all ? wanted : wanted & ~memory.busy[side];
+  const RowSet checked = rows_to_compare(plan, side);
   RowSet same;
   for (int i = 0; i < 4; ++i) {
     uint64_t equal = 0;
@@ -840,8 +898,7 @@ void remember_rows_avx512(Plan& plan, int side) {
     }
     same.w[i] = equal;
   }
-  memory.busy[side] = (memory.busy[side] & ~checked) | (checked & ~same);
-  divide(plan, side, checked, same);
+  return divide(plan, side, checked, same);
 }
 
 template <int kChrs>
@@ -866,9 +923,8 @@ void generation_avx512() {
   constexpr int words = (kChrs + 7) / 8;
   constexpr int tail_bytes = kChrs - 8 * (words - 1);
   uint8_t* img = universe_image();
-  Plan plan = plan_generation_avx512();
   const int side = memory_side(kChrs);
-  remember_rows_avx512<kChrs>(plan, side);
+  const Plan plan = remember_rows_avx512<kChrs>(plan_generation_avx512(), side);
 
   alignas(64) uint64_t keep_w[8 * vecs] = {};
   for (int w = 0; w < words; ++w) keep_w[w] = ~0ull;
@@ -906,8 +962,10 @@ void generation_avx512() {
       if (pending) R::store(img + kOff.v[row], next);
     }
     std::memcpy(rec + kChangeFlag, &flags, 2);
-    R::store_private(memory.out[side][row], next);
-    memory.pending[side][row] = pending;
+    if (plan.remembered.has(row)) {
+      R::store_private(memory.out[side][row], next);
+      memory.pending[side][row] = pending;
+    }
   };
 
   // The pair above's lower column pair and its lowest row: all that a pair
