@@ -893,8 +893,10 @@ Plan remember_rows_avx512(const Plan& plan, int side) {
       R::load(memory.in[side][y], kept);
       __mmask8 diff = 0;
       for (int j = 0; j < R::vecs; ++j) diff |= _mm512_cmpneq_epi64_mask(row[j], kept[j]);
-      equal |= uint64_t{diff == 0} << (y & 63);
-      R::store_private(memory.in[side][y], row);
+      if (diff == 0)
+        equal |= 1ull << (y & 63);
+      else
+        R::store_private(memory.in[side][y], row);
     }
     same.w[i] = equal;
   }
