@@ -11,6 +11,12 @@
 #else
 #define BRINDLEX_HAVE_AVX2 0
 #endif
+// The 512-bit path takes 64-bit words out of its registers: x86-64 only.
+#if BRINDLEX_HAVE_AVX2 && defined(__x86_64__)
+#define BRINDLEX_HAVE_AVX512 1
+#else
+#define BRINDLEX_HAVE_AVX512 0
+#endif
 
 #if BRINDLEX_HAVE_AVX2
 // clang takes the target through an attribute on every function, lambdas too.

@@ -764,7 +764,7 @@ BRINDLEX_AVX2_END
 // ternary logic for the adders: a normal row is one register, a wide one two
 // (the second holds the ninth word only). Loads and stores are masked to the
 // row's lifechrs bytes, so nothing outside the universe is read or written.
-#if BRINDLEX_HAVE_AVX2
+#if BRINDLEX_HAVE_AVX512
 BRINDLEX_AVX512_BEGIN
 
 // _mm512_ternarylogic_epi64 tables: bit (a << 2 | b << 1 | c) is f(a, b, c).
@@ -918,139 +918,151 @@ void put_reused_avx512(const Plan& plan, int side) {
     }
 }
 
+// The computing loop holds a row's first eight words in one register; the
+// ninth of a wide row is done in the integer registers beside it, where a
+// second vector would double the work for one word.
 template <int kChrs>
 void generation_avx512() {
   using R = Row512<kChrs>;
-  constexpr int vecs = R::vecs;
+  constexpr bool kSpare = kChrs == 72;
   constexpr int words = (kChrs + 7) / 8;
   constexpr int tail_bytes = kChrs - 8 * (words - 1);
   uint8_t* img = universe_image();
   const int side = memory_side(kChrs);
   const Plan plan = remember_rows_avx512<kChrs>(plan_generation_avx512(), side);
 
-  alignas(64) uint64_t keep_w[8 * vecs] = {};
+  alignas(64) uint64_t keep_w[16] = {};
   for (int w = 0; w < words; ++w) keep_w[w] = ~0ull;
   if (tail_bytes < 8) keep_w[words - 1] = ~0ull << (64 - 8 * tail_bytes);
   const int border = lifecols;
   if (border < 32 * words) keep_w[border / 32] &= ~(3ull << (62 - 2 * (border % 32)));
-  __m512i keep[vecs];
-  for (int j = 0; j < vecs; ++j) keep[j] = _mm512_load_si512(keep_w + 8 * j);
+  const __m512i keep = _mm512_load_si512(keep_w);
+  [[maybe_unused]] const uint64_t keep_spare = keep_w[8];
   const __m512i even = _mm512_set1_epi64(static_cast<long long>(kEven));
   const __m512i odd = _mm512_set1_epi64(static_cast<long long>(~kEven));
   const __m512i swap = _mm512_broadcast_i32x4(
       _mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8));
   const __m512i zero = _mm512_setzero_si512();
+  const __m512i tail = kSpare ? _mm512_set1_epi64(-1) : R::tail();
 
-  // A row's bytes in cell order, the non-cell bits as they are.
-  auto cells_of = [&](int y, __m512i* v) {
-    R::load(img + kOff.v[y], v);
-    for (int j = 0; j < vecs; ++j) v[j] = _mm512_shuffle_epi8(v[j], swap);
+  // A row's first 64 bytes and its ninth word, in cell order, the non-cell
+  // bits as they are.
+  struct Cells {
+    __m512i v;
+    uint64_t spare;
+  };
+  auto cells_of = [&](int y) {
+    const uint8_t* p = img + kOff.v[y];
+    return Cells{_mm512_shuffle_epi8(_mm512_and_si512(_mm512_loadu_si512(p), tail), swap),
+                 kSpare ? load_be(p + 64) : 0};
   };
   // The column pair of two rows: the upper on the odd bits, the lower on the
   // even bits, nothing else.
-  auto column_pair = [&](const __m512i* upper, const __m512i* lower, __m512i* v) {
-    for (int j = 0; j < vecs; ++j)
-      v[j] = tern<kSelect>(_mm512_slli_epi64(upper[j], 1), lower[j], even);
+  auto column_pair = [&](const Cells& upper, const Cells& lower) {
+    return Cells{tern<kSelect>(_mm512_slli_epi64(upper.v, 1), lower.v, even),
+                 (upper.spare << 1 & ~kEven) | (lower.spare & kEven)};
   };
-  auto store = [&](int row, const __m512i* next, uint8_t pending) {
+  auto store = [&](int row, __m512i next, uint64_t next_spare, uint8_t pending) {
     uint8_t* rec = result + kOff.v[row];
     const uint16_t flags = static_cast<uint16_t>(pending * 0x0101);
-    if constexpr (kChrs == 50) {
-      const __m256i end = R::end_of(next[0]);
-      R::store_end(rec, next, end);
-      if (pending) R::store_end(img + kOff.v[row], next, end);
+    if constexpr (kSpare) {
+      _mm512_storeu_si512(rec, next);
+      store_be(rec + 64, next_spare);
+      if (pending) {
+        _mm512_storeu_si512(img + kOff.v[row], next);
+        store_be(img + kOff.v[row] + 64, next_spare);
+      }
     } else {
-      R::store(rec, next);
-      if (pending) R::store(img + kOff.v[row], next);
+      const __m256i end = R::end_of(next);
+      R::store_end(rec, &next, end);
+      if (pending) R::store_end(img + kOff.v[row], &next, end);
     }
     std::memcpy(rec + kChangeFlag, &flags, 2);
-    if (plan.remembered.has(row)) {
-      R::store_private(memory.out[side][row], next);
-      memory.pending[side][row] = pending;
-    }
   };
 
   // The pair above's lower column pair and its lowest row: all that a pair
   // hands on, as its rows may be rewritten already.
-  __m512i above[vecs], upper_row[vecs];
+  Cells above{}, upper{};
   int carried = -9;
   for (int r = plan.todo.next(1); r >= 0;) {
     const int y = pair_of(r);
     if (carried != y - 2) {
-      __m512i before[vecs];
-      cells_of(y - 1, before);
-      cells_of(y, upper_row);
-      column_pair(before, upper_row, above);
+      const Cells before = cells_of(y - 1);
+      upper = cells_of(y);
+      above = column_pair(before, upper);
     }
-    __m512i lower_row[vecs], below_row[vecs], mid[vecs], below[vecs];
-    cells_of(y + 1, lower_row);
-    cells_of(y + 2, below_row);
-    column_pair(upper_row, lower_row, mid);
-    column_pair(lower_row, below_row, below);
+    const Cells lower = cells_of(y + 1), lowest = cells_of(y + 2);
+    const Cells mid = column_pair(upper, lower), below = column_pair(lower, lowest);
 
     // s0 + 2 * s1 sums a cell's column of three; t + 2 * ab leaves the cell
     // itself out.
-    __m512i s0[vecs], s1[vecs], t[vecs], ab[vecs];
-    for (int j = 0; j < vecs; ++j) {
-      s0[j] = tern<kXor3>(above[j], below[j], mid[j]);
-      s1[j] = tern<kMajority>(above[j], below[j], mid[j]);
-      t[j] = _mm512_xor_si512(above[j], below[j]);
-      ab[j] = _mm512_and_si512(above[j], below[j]);
+    const __m512i s0 = tern<kXor3>(above.v, below.v, mid.v);
+    const __m512i s1 = tern<kMajority>(above.v, below.v, mid.v);
+    const __m512i t = _mm512_xor_si512(above.v, below.v);
+    const __m512i ab = _mm512_and_si512(above.v, below.v);
+    [[maybe_unused]] uint64_t s0_s = 0, s1_s = 0;
+    if constexpr (kSpare) {
+      s0_s = above.spare ^ below.spare ^ mid.spare;
+      s1_s = (above.spare & below.spare) | ((above.spare ^ below.spare) & mid.spare);
     }
-    __m512i diff = zero, junk = zero, both[vecs];
-    for (int j = 0; j < vecs; ++j) {
-      // The words beside each word: the left one's lowest pair of bits comes
-      // in on top, the right one's highest at the bottom.
-      const __m512i prev0 = j > 0 ? s0[j - 1] : zero, prev1 = j > 0 ? s1[j - 1] : zero;
-      const __m512i next0 = j + 1 < vecs ? s0[j + 1] : zero;
-      const __m512i next1 = j + 1 < vecs ? s1[j + 1] : zero;
-      const __m512i before0 = _mm512_alignr_epi64(s0[j], prev0, 7);
-      const __m512i before1 = _mm512_alignr_epi64(s1[j], prev1, 7);
-      const __m512i after0 = _mm512_alignr_epi64(next0, s0[j], 1);
-      const __m512i after1 = _mm512_alignr_epi64(next1, s1[j], 1);
-      const __m512i l0 = _mm512_or_si512(_mm512_srli_epi64(s0[j], 2), _mm512_slli_epi64(before0, 62));
-      const __m512i r0 = _mm512_or_si512(_mm512_slli_epi64(s0[j], 2), _mm512_srli_epi64(after0, 62));
-      const __m512i l1 = _mm512_or_si512(_mm512_srli_epi64(s1[j], 2), _mm512_slli_epi64(before1, 62));
-      const __m512i r1 = _mm512_or_si512(_mm512_slli_epi64(s1[j], 2), _mm512_srli_epi64(after1, 62));
-      // rule(): (z | self) and exactly one of carry, l1, r1, ab.
-      const __m512i z = tern<kXor3>(l0, r0, t[j]);
-      const __m512i carry = tern<kMajority>(l0, r0, t[j]);
-      const __m512i ones = tern<kXor3>(_mm512_xor_si512(l1, r1), ab[j], carry);
-      const __m512i twos = tern<kOrAnd>(_mm512_and_si512(l1, r1), ab[j], carry);
-      const __m512i one = tern<kOnlyBC>(twos, ones, keep[j]);
-      both[j] = tern<kEitherAnd>(z, mid[j], one);
-      diff = tern<kOrXor>(diff, both[j], mid[j]);
-      junk = tern<kEitherAnd>(upper_row[j], lower_row[j], odd) | junk;
+    // The words beside each word: the left one's lowest pair of bits comes
+    // in on top, the right one's highest at the bottom (the ninth word's,
+    // in the wide view).
+    const __m512i before0 = _mm512_alignr_epi64(s0, zero, 7);
+    const __m512i before1 = _mm512_alignr_epi64(s1, zero, 7);
+    const __m512i next0 = kSpare ? _mm512_set1_epi64(static_cast<long long>(s0_s)) : zero;
+    const __m512i next1 = kSpare ? _mm512_set1_epi64(static_cast<long long>(s1_s)) : zero;
+    const __m512i after0 = _mm512_alignr_epi64(next0, s0, 1);
+    const __m512i after1 = _mm512_alignr_epi64(next1, s1, 1);
+    const __m512i l0 = _mm512_or_si512(_mm512_srli_epi64(s0, 2), _mm512_slli_epi64(before0, 62));
+    const __m512i r0 = _mm512_or_si512(_mm512_slli_epi64(s0, 2), _mm512_srli_epi64(after0, 62));
+    const __m512i l1 = _mm512_or_si512(_mm512_srli_epi64(s1, 2), _mm512_slli_epi64(before1, 62));
+    const __m512i r1 = _mm512_or_si512(_mm512_slli_epi64(s1, 2), _mm512_srli_epi64(after1, 62));
+    // rule(): (z | self) and exactly one of carry, l1, r1, ab.
+    const __m512i z = tern<kXor3>(l0, r0, t);
+    const __m512i carry = tern<kMajority>(l0, r0, t);
+    const __m512i ones = tern<kXor3>(_mm512_xor_si512(l1, r1), ab, carry);
+    const __m512i twos = tern<kOrAnd>(_mm512_and_si512(l1, r1), ab, carry);
+    const __m512i one = tern<kOnlyBC>(twos, ones, keep);
+    const __m512i both = tern<kEitherAnd>(z, mid.v, one);
+    const __m512i diff = _mm512_xor_si512(both, mid.v);
+    const __m512i junk = tern<kEitherAnd>(upper.v, lower.v, odd);
+    [[maybe_unused]] uint64_t both_s = 0;
+    uint64_t diff_s = 0, junk_s = 0;
+    if constexpr (kSpare) {
+      const uint64_t last0 = static_cast<uint64_t>(_mm_extract_epi64(_mm512_extracti32x4_epi32(s0, 3), 1));
+      const uint64_t last1 = static_cast<uint64_t>(_mm_extract_epi64(_mm512_extracti32x4_epi32(s1, 3), 1));
+      const uint64_t l0_s = s0_s >> 2 | last0 << 62, r0_s = s0_s << 2;
+      const uint64_t l1_s = s1_s >> 2 | last1 << 62, r1_s = s1_s << 2;
+      both_s = rule(l0_s, l1_s, r0_s, r1_s, above.spare ^ below.spare, above.spare & below.spare,
+                    mid.spare) &
+               keep_spare;
+      diff_s = both_s ^ mid.spare;
+      junk_s = (upper.spare | lower.spare) & ~kEven;
     }
     // Both rows' pending flags from one fold: within a byte, the upper row's
     // cells sit one bit above their places in the image.
-    const uint8_t folded = or_of_bytes(or_of_lanes(diff));
+    const uint8_t folded = or_of_bytes(or_of_lanes(diff) | diff_s);
     uint8_t pending_upper = folded >> 1 & 0x55, pending_lower = folded & 0x55;
-    __m512i next_upper[vecs], next_lower[vecs];
-    for (int j = 0; j < vecs; ++j) {
-      const __m512i in_order = _mm512_shuffle_epi8(both[j], swap);
-      next_upper[j] = _mm512_and_si512(_mm512_srli_epi64(in_order, 1), even);
-      next_lower[j] = _mm512_and_si512(in_order, even);
-    }
-    if (_mm512_test_epi64_mask(junk, junk) != 0) [[unlikely]] {
+    const __m512i in_order = _mm512_shuffle_epi8(both, swap);
+    const __m512i next_upper = _mm512_and_si512(_mm512_srli_epi64(in_order, 1), even);
+    const __m512i next_lower = _mm512_and_si512(in_order, even);
+    [[maybe_unused]] const uint64_t upper_s = both_s >> 1 & kEven, lower_s = both_s & kEven;
+    if ((_mm512_test_epi64_mask(junk, junk) != 0) | (junk_s != 0)) [[unlikely]] {
       // Pixels between the cells count as changes, as they would byte by byte.
-      __m512i du = zero, dl = zero;
-      for (int j = 0; j < vecs; ++j) {
-        du = _mm512_or_si512(du, _mm512_xor_si512(next_upper[j], _mm512_shuffle_epi8(upper_row[j], swap)));
-        dl = _mm512_or_si512(dl, _mm512_xor_si512(next_lower[j], _mm512_shuffle_epi8(lower_row[j], swap)));
-      }
-      pending_upper = or_of_bytes(or_of_lanes(du));
-      pending_lower = or_of_bytes(or_of_lanes(dl));
+      const __m512i du = _mm512_xor_si512(next_upper, _mm512_shuffle_epi8(upper.v, swap));
+      const __m512i dl = _mm512_xor_si512(next_lower, _mm512_shuffle_epi8(lower.v, swap));
+      pending_upper = or_of_bytes(or_of_lanes(du) | (kSpare ? upper_s ^ upper.spare : 0));
+      pending_lower = or_of_bytes(or_of_lanes(dl) | (kSpare ? lower_s ^ lower.spare : 0));
     }
-    if (plan.computed.has(y)) store(y, next_upper, pending_upper);
-    if (plan.computed.has(y + 1)) store(y + 1, next_lower, pending_lower);
-    for (int j = 0; j < vecs; ++j) {
-      above[j] = below[j];
-      upper_row[j] = below_row[j];
-    }
+    if (plan.computed.has(y)) store(y, next_upper, upper_s, pending_upper);
+    if (plan.computed.has(y + 1)) store(y + 1, next_lower, lower_s, pending_lower);
+    above = below;
+    upper = lowest;
     carried = y;
     r = plan.todo.next(y + 2);
   }
+  remember_next_states<kChrs>(plan, side, kChrs);
   put_reused_avx512<kChrs>(plan, side);
   finish_uncomputed<kChrs>(plan, kChrs);
 }
@@ -1062,7 +1074,9 @@ BRINDLEX_AVX512_END
 template <int kChrs>
 void next_generation() {
 #if BRINDLEX_HAVE_AVX2
+#if BRINDLEX_HAVE_AVX512
   if (dolife_vectors && dolife_512) return generation_avx512<kChrs>();
+#endif
   if (dolife_vectors) return generation_avx2<kChrs>();
 #endif
   generation<kChrs>(kChrs);
@@ -1083,7 +1097,7 @@ bool dolife_vectors_available() {
 bool dolife_vectors = dolife_vectors_available();
 
 bool dolife_512_available() {
-#if BRINDLEX_HAVE_AVX2
+#if BRINDLEX_HAVE_AVX512
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
          __builtin_cpu_supports("avx512vl");
