@@ -146,6 +146,7 @@ struct Memory {
   // of that side have passed since every row around a computed one was.
   RowSet busy[2];
   int since_all[2] = {};
+  bool all_differed[2] = {};  // at that side's last comparison of every row
   int side = 0;
   int chrs = -1, cols = -1;  // the geometry the remembered next states are for
 };
@@ -171,13 +172,14 @@ RowSet rows_around(const Plan& plan) {
 
 // The rows this call compares with the memory: those around a computed row,
 // except that a row which differed the last time is likely to differ again
-// and is compared only every 16th call of the side (so a busy universe pays
-// little for the memory, and a row that settles is taken up within 32
-// generations). A row not compared is left out of the memory, and so is
-// every computed row beside it.
-constexpr int kCompareAllEvery = 16;
+// and is compared only every 16th call of the side, or every 64th while the
+// last such comparison found no row at all as it was (so a busy universe
+// pays little for the memory, and a row that settles is taken up within 32
+// or 128 generations). A row not compared is left out of the memory, and so
+// is every computed row beside it.
 RowSet rows_to_compare(const Plan& plan, int side) {
-  const bool all = ++memory.since_all[side] == kCompareAllEvery;
+  const int every = memory.all_differed[side] ? 64 : 16;
+  const bool all = ++memory.since_all[side] >= every;
   if (all) memory.since_all[side] = 0;
   const RowSet around = rows_around(plan);
   return all ? around : around & ~memory.busy[side];
@@ -189,10 +191,24 @@ RowSet rows_to_compare(const Plan& plan, int side) {
 // leaves it: remembered names the computed rows whose new next states go
 // into it.
 Plan divide(Plan plan, int side, const RowSet& checked, const RowSet& same) {
+  if (memory.since_all[side] == 0) {
+    bool none = true;
+    for (int i = 0; i < 4; ++i) none &= same.w[i] == 0;
+    memory.all_differed[side] = none;
+  }
+  RowSet& valid = memory.valid[side];
+  bool compared = false;
+  for (int i = 0; i < 4; ++i) compared |= checked.w[i] != 0;
+  if (!compared) {
+    // Nothing compared, nothing changed in the memory, and no computed row
+    // follows from it.
+    valid = valid & ~plan.computed;
+    plan.todo = whole_pairs(plan.computed);
+    return plan;
+  }
   memory.busy[side] = (memory.busy[side] & ~checked) | (checked & ~same);
   const RowSet changed = checked & ~same;
   const RowSet untouched = ~(changed | shifted_down(changed) | shifted_up(changed));
-  RowSet& valid = memory.valid[side];
   const RowSet reusable = plan.computed & valid & same & shifted_down(same) & shifted_up(same);
   // A computed row's new next states follow from the memory's rows when all
   // three were compared, and from nothing else.
