@@ -11,6 +11,12 @@
 #else
 #define BRINDLEX_HAVE_AVX2 0
 #endif
+// WebAssembly's 128-bit registers, where the build asks for them (-msimd128).
+#if defined(__wasm_simd128__) && !defined(BRINDLEX_NO_SIMD)
+#define BRINDLEX_HAVE_WASM_SIMD 1
+#else
+#define BRINDLEX_HAVE_WASM_SIMD 0
+#endif
 // The 512-bit path takes 64-bit words out of its registers: x86-64 only.
 #if BRINDLEX_HAVE_AVX2 && defined(__x86_64__)
 #define BRINDLEX_HAVE_AVX512 1

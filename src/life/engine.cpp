@@ -45,6 +45,9 @@
 #pragma GCC diagnostic pop
 #endif
 #endif
+#if BRINDLEX_HAVE_WASM_SIMD
+#include <wasm_simd128.h>
+#endif
 
 #include <bit>
 #include <cstdint>
@@ -1086,7 +1089,141 @@ void generation_avx512() {
 BRINDLEX_AVX512_END
 #endif
 
-// One generation, through the 512-bit or 256-bit path where it is chosen.
+// The same generation two words at a time in WebAssembly's 128-bit
+// registers, for the browser page built with -msimd128. A wasm module with
+// these instructions does not load where the browser lacks them, so the
+// choice is the build's; the 64-bit path stays beside it for the tests.
+#if BRINDLEX_HAVE_WASM_SIMD
+
+template <int kChrs>
+void generation_wasm() {
+  static_assert(kChrs == 50 || kChrs == 72);
+  constexpr int words = (kChrs + 7) / 8;
+  constexpr int vecs = (words + 1) / 2;  // 4 normal, 5 wide
+  constexpr int tail_bytes = kChrs - 8 * (words - 1);
+  uint8_t* img = universe_image();
+  const int side = memory_side(kChrs);
+  const Plan plan = remember_rows<kChrs>(plan_generation(), side, kChrs);
+
+  // Bytes of the row (the rest of the last vector is cleared), and the bits
+  // that may hold a next state, in cell order.
+  alignas(16) uint8_t inside_b[16 * vecs] = {};
+  for (int k = 0; k < kChrs; ++k) inside_b[k] = 0xFF;
+  alignas(16) uint64_t keep_w[2 * vecs] = {};
+  for (int w = 0; w < words; ++w) keep_w[w] = ~0ull;
+  if (tail_bytes < 8) keep_w[words - 1] = ~0ull << (64 - 8 * tail_bytes);
+  const int border = lifecols;
+  if (border < 32 * words) keep_w[border / 32] &= ~(3ull << (62 - 2 * (border % 32)));
+  v128_t inside[vecs], keep[vecs];
+  for (int j = 0; j < vecs; ++j) {
+    inside[j] = wasm_v128_load(inside_b + 16 * j);
+    keep[j] = wasm_v128_load(keep_w + 2 * j);
+  }
+  const v128_t even = wasm_i64x2_splat(static_cast<int64_t>(kEven));
+  const v128_t zero = wasm_i64x2_splat(0);
+  auto turn = [](v128_t v) {
+    return wasm_i8x16_shuffle(v, v, 7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+  };
+  // A row's bytes as they are (reading 16 * vecs bytes from a row start stays
+  // inside the image), and its cells in cell order.
+  auto load = [&](int y, v128_t* raw, v128_t* cells) {
+    const uint8_t* p = img + kOff.v[y];
+    for (int j = 0; j < vecs; ++j) {
+      raw[j] = wasm_v128_and(wasm_v128_load(p + 16 * j), inside[j]);
+      cells[j] = wasm_v128_and(turn(raw[j]), even);
+    }
+  };
+  // Bytes 0 .. kChrs - 1, nothing after them.
+  auto put_row = [&](uint8_t* p, const v128_t* bytes) {
+    for (int j = 0; j < kChrs / 16; ++j) wasm_v128_store(p + 16 * j, bytes[j]);
+    if constexpr (kChrs % 16 == 8) {
+      wasm_v128_store64_lane(p + kChrs - 8, bytes[vecs - 1], 0);
+    } else {
+      static_assert(kChrs % 16 == 2);
+      wasm_v128_store16_lane(p + kChrs - 2, bytes[vecs - 1], 0);
+    }
+  };
+  auto store = [&](int row, const v128_t* next, const v128_t* old) {
+    v128_t changed = zero;
+    for (int j = 0; j < vecs; ++j) changed = wasm_v128_or(changed, wasm_v128_xor(next[j], old[j]));
+    const uint64_t both = static_cast<uint64_t>(wasm_i64x2_extract_lane(changed, 0)) |
+                          static_cast<uint64_t>(wasm_i64x2_extract_lane(changed, 1));
+    const uint8_t pending = or_of_bytes(both);
+    uint8_t* rec = result + kOff.v[row];
+    put_row(rec, next);
+    rec[kPendingFlag] = pending;
+    rec[kChangeFlag] = pending;
+    if (pending) put_row(img + kOff.v[row], next);
+  };
+
+  // Rows y - 1 .. y + 2 as they were, bytes and cells; the lower two become
+  // the next pair's upper two.
+  v128_t raw[4][vecs], cells[4][vecs];
+  int carried = -9;
+  for (int r = plan.todo.next(1); r >= 0;) {
+    const int y = pair_of(r);
+    if (carried == y - 2) {
+      for (int j = 0; j < vecs; ++j) {
+        raw[0][j] = raw[2][j];
+        raw[1][j] = raw[3][j];
+        cells[0][j] = cells[2][j];
+        cells[1][j] = cells[3][j];
+      }
+    } else {
+      load(y - 1, raw[0], cells[0]);
+      load(y, raw[1], cells[1]);
+    }
+    load(y + 1, raw[2], cells[2]);
+    load(y + 2, raw[3], cells[3]);
+    carried = y;
+
+    v128_t s0[vecs], s1[vecs], mid[vecs], t[vecs], ab[vecs];
+    for (int j = 0; j < vecs; ++j) {
+      const v128_t a = wasm_v128_or(wasm_i64x2_shl(cells[0][j], 1), cells[1][j]);
+      const v128_t c = wasm_v128_or(wasm_i64x2_shl(cells[1][j], 1), cells[2][j]);
+      const v128_t b = wasm_v128_or(wasm_i64x2_shl(cells[2][j], 1), cells[3][j]);
+      t[j] = wasm_v128_xor(a, b);
+      ab[j] = wasm_v128_and(a, b);
+      s0[j] = wasm_v128_xor(t[j], c);
+      s1[j] = wasm_v128_or(ab[j], wasm_v128_and(t[j], c));
+      mid[j] = c;
+    }
+    v128_t next_upper[vecs], next_lower[vecs];
+    for (int j = 0; j < vecs; ++j) {
+      // The words beside each word: the left one's lowest pair of bits comes
+      // in on top, the right one's highest at the bottom.
+      const v128_t p0 = j > 0 ? s0[j - 1] : zero, p1 = j > 0 ? s1[j - 1] : zero;
+      const v128_t n0 = j + 1 < vecs ? s0[j + 1] : zero, n1 = j + 1 < vecs ? s1[j + 1] : zero;
+      const v128_t before0 = wasm_i8x16_shuffle(p0, s0[j], 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
+                                                18, 19, 20, 21, 22, 23);
+      const v128_t before1 = wasm_i8x16_shuffle(p1, s1[j], 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
+                                                18, 19, 20, 21, 22, 23);
+      const v128_t after0 = wasm_i8x16_shuffle(s0[j], n0, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
+                                               18, 19, 20, 21, 22, 23);
+      const v128_t after1 = wasm_i8x16_shuffle(s1[j], n1, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
+                                               18, 19, 20, 21, 22, 23);
+      const v128_t l0 = wasm_v128_or(wasm_u64x2_shr(s0[j], 2), wasm_i64x2_shl(before0, 62));
+      const v128_t r0 = wasm_v128_or(wasm_i64x2_shl(s0[j], 2), wasm_u64x2_shr(after0, 62));
+      const v128_t l1 = wasm_v128_or(wasm_u64x2_shr(s1[j], 2), wasm_i64x2_shl(before1, 62));
+      const v128_t r1 = wasm_v128_or(wasm_i64x2_shl(s1[j], 2), wasm_u64x2_shr(after1, 62));
+      const v128_t both = wasm_v128_and(rule(l0, l1, r0, r1, t[j], ab[j], mid[j]), keep[j]);
+      // Back to image order first: one byte turn serves both rows.
+      const v128_t in_order = turn(both);
+      next_upper[j] = wasm_v128_and(wasm_u64x2_shr(in_order, 1), even);
+      next_lower[j] = wasm_v128_and(in_order, even);
+    }
+    if (plan.computed.has(y)) store(y, next_upper, raw[1]);
+    if (plan.computed.has(y + 1)) store(y + 1, next_lower, raw[2]);
+    r = plan.todo.next(y + 2);
+  }
+  remember_next_states<kChrs>(plan, side, kChrs);
+  put_reused<kChrs>(plan, side, kChrs);
+  finish_uncomputed<kChrs>(plan, kChrs);
+}
+
+#endif
+
+// One generation, through the vector path where it is chosen.
 template <int kChrs>
 void next_generation() {
 #if BRINDLEX_HAVE_AVX2
@@ -1095,13 +1232,18 @@ void next_generation() {
 #endif
   if (dolife_vectors) return generation_avx2<kChrs>();
 #endif
+#if BRINDLEX_HAVE_WASM_SIMD
+  if (dolife_vectors) return generation_wasm<kChrs>();
+#endif
   generation<kChrs>(kChrs);
 }
 
 }  // namespace
 
 bool dolife_vectors_available() {
-#if BRINDLEX_HAVE_AVX2
+#if BRINDLEX_HAVE_WASM_SIMD
+  return true;
+#elif BRINDLEX_HAVE_AVX2
   // Statics start before the feature table is known to be filled in, hence the init.
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") != 0;

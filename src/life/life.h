@@ -29,10 +29,11 @@ uint8_t* universe_image();
 void initlife();
 void clrlife();
 void dolife();  // the word-parallel engine
-// Whether dolife (and getrow) use 256-bit registers: set when the processor
-// has them; the tests clear it to check the 64-bit path as well.
+// Whether dolife (and getrow) use vector registers: 256-bit ones on x86 when
+// the processor has them, WebAssembly's 128-bit ones in a page built with
+// -msimd128; the tests clear it to check the 64-bit path as well.
 extern bool dolife_vectors;
-// Whether this build has the 256-bit path and this processor can run it.
+// Whether this build has a vector path and this processor can run it.
 bool dolife_vectors_available();
 // Whether dolife, where it uses vector registers, uses the 512-bit ones: set
 // when the processor has AVX-512F/BW/VL; the tests clear it to check the

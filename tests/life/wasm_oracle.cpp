@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+// The engine's WebAssembly 128-bit path and its 64-bit path against the
+// reference, as the page's build has them: fresh soups over junk with cells
+// written by hand, and a soup left to settle, in both geometries, a step at a
+// time. Not part of ctest (the native tests cannot run wasm); build and run
+// it with Debian's Emscripten:
+//
+//   NODE_PATH=/usr/share/nodejs em++ -std=c++20 -O2 -msimd128 -sENVIRONMENT=node \
+//     -sSINGLE_FILE=1 -Isrc tests/life/wasm_oracle.cpp src/life/engine.cpp \
+//     src/life/life.cpp src/life/cells.cpp src/pc/cga.cpp -o wasm_oracle.js
+//   node wasm_oracle.js    # exit status 0 when every step matched
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "life/cells.h"
+#include "life/life.h"
+#include "pc/cga.h"
+using namespace brindlex;
+struct State {
+  std::vector<uint8_t> img, res;
+  void take() {
+    img.assign(universe_image(), universe_image() + 16384);
+    res.assign(result, result + 16384);
+  }
+  void put() const {
+    memcpy(universe_image(), img.data(), 16384);
+    memcpy(result, res.data(), 16384);
+  }
+};
+int fails = 0;
+bool step_ok() {
+  State before, fast, ref;
+  before.take();
+  dolife();
+  fast.take();
+  before.put();
+  dolife_reference();
+  ref.take();
+  fast.put();
+  return fast.img == ref.img && fast.res == ref.res;
+}
+int main() {
+  printf("vectors available %d\n", dolife_vectors_available());
+  for (bool vec : {true, false})
+    for (int chrs : {50, 72}) {
+      dolife_vectors = vec;
+      lifechrs = chrs;
+      lifecols = chrs * 4 - 1;
+      set_lifeseg(lifeimage);
+      for (int pct_live : {5, 35, 60}) {
+        std::mt19937 rng(pct_live);
+        std::uniform_int_distribution<int> pct(0, 99), byte(0, 255);
+        uint8_t* img = universe_image();
+        for (int i = 0; i < 16384; ++i) img[i] = byte(rng);
+        initlife();
+        int bad = -1;
+        for (int g = 1; g <= 300 && bad < 0; ++g) {
+          if (g % 7 == 0)
+            for (int i = 0; i < 6; ++i)
+              putlife(pct(rng) % liferows, byte(rng) % lifecols, byte(rng) & 1);
+          if (!step_ok()) bad = g;
+        }
+        printf("%s %d soup %d%%: %s", vec ? "wasm128" : "words64", chrs, pct_live,
+               bad < 0 ? "ok\n" : "FAIL ");
+        if (bad >= 0) {
+          printf("at %d\n", bad);
+          ++fails;
+        }
+      }
+      clrlife();
+      std::mt19937 rng(35);
+      std::uniform_int_distribution<int> pct(0, 99);
+      for (int r = 0; r < liferows; ++r)
+        for (int c = 0; c < lifecols; ++c)
+          if (pct(rng) < 35) putlife(r, c, 1);
+      int bad = -1;
+      for (int g = 1; g <= 6300 && bad < 0; ++g) {
+        if (g % 25 == 0 || g > 6000) {
+          if (!step_ok()) bad = g;
+        } else
+          dolife();
+        if (g == 6100) putlife(99, 99, 1);
+      }
+      printf("%s %d settled: %s", vec ? "wasm128" : "words64", chrs, bad < 0 ? "ok\n" : "FAIL ");
+      if (bad >= 0) {
+        printf("at %d\n", bad);
+        ++fails;
+      }
+    }
+  printf("%d failures\n", fails);
+  return fails != 0;
+}
