@@ -31,8 +31,10 @@
   _Pragma("clang attribute push(__attribute__((target(\"avx2\"))), apply_to = function)")
 #define BRINDLEX_AVX2_END _Pragma("clang attribute pop")
 // One string literal: _Pragma joins none.
+// clang-format off
 #define BRINDLEX_AVX512_BEGIN \
   _Pragma("clang attribute push(__attribute__((target(\"avx2,avx512f,avx512bw,avx512vl\"))), apply_to = function)")
+// clang-format on
 #define BRINDLEX_AVX512_END _Pragma("clang attribute pop")
 #else
 #define BRINDLEX_AVX2_BEGIN _Pragma("GCC push_options") _Pragma("GCC target(\"avx2\")")

@@ -789,7 +789,7 @@ BRINDLEX_AVX512_BEGIN
 // _mm512_ternarylogic_epi64 tables: bit (a << 2 | b << 1 | c) is f(a, b, c).
 constexpr int kXor3 = 0x96, kMajority = 0xE8, kOrAnd = 0xF8 /* a | b & c */,
               kOnlyBC = 0x08 /* ~a & b & c */, kEitherAnd = 0xA8 /* (a | b) & c */,
-              kSelect = 0xD8 /* c ? b : a */, kOrXor = 0xF6 /* a | b ^ c */;
+              kSelect = 0xD8 /* c ? b : a */;
 
 template <int kImm>
 inline __m512i tern(__m512i a, __m512i b, __m512i c) {
@@ -827,9 +827,9 @@ struct Row512 {
   }
   // Bytes 18 to 49 of a normal row, for a store that ends where the row does.
   static __m256i end_of(__m512i v) {
-    const __m512i words_9_to_24 = _mm512_set_epi16(
-        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14,
-        13, 12, 11, 10, 9);
+    const __m512i words_9_to_24 =
+        _mm512_set_epi16(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 24, 23, 22, 21, 20, 19, 18,
+                         17, 16, 15, 14, 13, 12, 11, 10, 9);
     return _mm512_castsi512_si256(_mm512_permutexvar_epi16(words_9_to_24, v));
   }
   static void store(uint8_t* p, const __m512i* v) {
@@ -959,8 +959,8 @@ void generation_avx512() {
   [[maybe_unused]] const uint64_t keep_spare = keep_w[8];
   const __m512i even = _mm512_set1_epi64(static_cast<long long>(kEven));
   const __m512i odd = _mm512_set1_epi64(static_cast<long long>(~kEven));
-  const __m512i swap = _mm512_broadcast_i32x4(
-      _mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8));
+  const __m512i swap =
+      _mm512_broadcast_i32x4(_mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8));
   const __m512i zero = _mm512_setzero_si512();
   const __m512i tail = kSpare ? _mm512_set1_epi64(-1) : R::tail();
 
@@ -1049,8 +1049,10 @@ void generation_avx512() {
     [[maybe_unused]] uint64_t both_s = 0;
     uint64_t diff_s = 0, junk_s = 0;
     if constexpr (kSpare) {
-      const uint64_t last0 = static_cast<uint64_t>(_mm_extract_epi64(_mm512_extracti32x4_epi32(s0, 3), 1));
-      const uint64_t last1 = static_cast<uint64_t>(_mm_extract_epi64(_mm512_extracti32x4_epi32(s1, 3), 1));
+      const uint64_t last0 =
+          static_cast<uint64_t>(_mm_extract_epi64(_mm512_extracti32x4_epi32(s0, 3), 1));
+      const uint64_t last1 =
+          static_cast<uint64_t>(_mm_extract_epi64(_mm512_extracti32x4_epi32(s1, 3), 1));
       const uint64_t l0_s = s0_s >> 2 | last0 << 62, r0_s = s0_s << 2;
       const uint64_t l1_s = s1_s >> 2 | last1 << 62, r1_s = s1_s << 2;
       both_s = rule(l0_s, l1_s, r0_s, r1_s, above.spare ^ below.spare, above.spare & below.spare,
@@ -1194,14 +1196,14 @@ void generation_wasm() {
       // in on top, the right one's highest at the bottom.
       const v128_t p0 = j > 0 ? s0[j - 1] : zero, p1 = j > 0 ? s1[j - 1] : zero;
       const v128_t n0 = j + 1 < vecs ? s0[j + 1] : zero, n1 = j + 1 < vecs ? s1[j + 1] : zero;
-      const v128_t before0 = wasm_i8x16_shuffle(p0, s0[j], 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
-                                                18, 19, 20, 21, 22, 23);
-      const v128_t before1 = wasm_i8x16_shuffle(p1, s1[j], 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
-                                                18, 19, 20, 21, 22, 23);
-      const v128_t after0 = wasm_i8x16_shuffle(s0[j], n0, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
-                                               18, 19, 20, 21, 22, 23);
-      const v128_t after1 = wasm_i8x16_shuffle(s1[j], n1, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
-                                               18, 19, 20, 21, 22, 23);
+      const v128_t before0 = wasm_i8x16_shuffle(p0, s0[j], 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+                                                19, 20, 21, 22, 23);
+      const v128_t before1 = wasm_i8x16_shuffle(p1, s1[j], 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+                                                19, 20, 21, 22, 23);
+      const v128_t after0 = wasm_i8x16_shuffle(s0[j], n0, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+                                               19, 20, 21, 22, 23);
+      const v128_t after1 = wasm_i8x16_shuffle(s1[j], n1, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+                                               19, 20, 21, 22, 23);
       const v128_t l0 = wasm_v128_or(wasm_u64x2_shr(s0[j], 2), wasm_i64x2_shl(before0, 62));
       const v128_t r0 = wasm_v128_or(wasm_i64x2_shl(s0[j], 2), wasm_u64x2_shr(after0, 62));
       const v128_t l1 = wasm_v128_or(wasm_u64x2_shr(s1[j], 2), wasm_i64x2_shl(before1, 62));

@@ -236,7 +236,8 @@ TEST_P(SettledOracle, TwoUniversesInTurnMatchTheReference) {
   for (int round = 1; round <= 150; ++round)
     for (UniverseState* u : {&first, &second}) {
       u->put();
-      ASSERT_NO_FATAL_FAILURE(expect_step_matches_reference(u == &first ? "first" : "second", round));
+      ASSERT_NO_FATAL_FAILURE(
+          expect_step_matches_reference(u == &first ? "first" : "second", round));
       u->take();
     }
 }
