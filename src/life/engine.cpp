@@ -647,7 +647,6 @@ void generation_avx2() {
     rec[kPendingFlag] = pending;
     rec[kChangeFlag] = pending;
     if (pending) put_row<kChrs>(img + kOff.v[row], bytes, next_spare);
-
   };
 
   // The row y - 1 / row y column pair (row y - 1 on the odd bits): the only
