@@ -8,9 +8,10 @@
 // are free, so each word carries two pixel rows: row y on the odd bits, row
 // y + 1 on the even bits. Shifting by 2 then moves both rows' cells to their
 // horizontal neighbours at once, and one pass over a word yields two rows.
-// Where the processor has 256-bit registers the same steps run four words at
-// a time; the 64-bit version serves every other processor, and every build
-// without the 256-bit path (other processors, or BRINDLEX_SIMD=OFF).
+// Where the processor has 512-bit or 256-bit registers the same steps run
+// eight or four words at a time, and in a page built with -msimd128 two; the
+// 64-bit version serves every other processor, and every build without the
+// vector paths (other processors, or BRINDLEX_SIMD=OFF).
 //
 // One pass does the whole generation. The change flags are read once into a
 // set of rows; only the row pairs with a computed row are visited, and each
