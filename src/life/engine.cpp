@@ -77,6 +77,7 @@ struct RowSet {
   uint64_t w[4] = {};
   void add(int y) { w[y >> 6] |= 1ull << (y & 63); }
   bool has(int y) const { return w[y >> 6] >> (y & 63) & 1; }
+  bool empty() const { return (w[0] | w[1] | w[2] | w[3]) == 0; }
   // The first member at or after row from, or -1.
   int next(int from) const {
     int i = from >> 6;
@@ -195,15 +196,9 @@ RowSet rows_to_compare(const Plan& plan, int side) {
 // leaves it: remembered names the computed rows whose new next states go
 // into it.
 Plan divide(Plan plan, int side, const RowSet& checked, const RowSet& same) {
-  if (memory.since_all[side] == 0) {
-    bool none = true;
-    for (int i = 0; i < 4; ++i) none &= same.w[i] == 0;
-    memory.all_differed[side] = none;
-  }
+  if (memory.since_all[side] == 0) memory.all_differed[side] = same.empty();
   RowSet& valid = memory.valid[side];
-  bool compared = false;
-  for (int i = 0; i < 4; ++i) compared |= checked.w[i] != 0;
-  if (!compared) {
+  if (checked.empty()) {
     // Nothing compared, nothing changed in the memory, and no computed row
     // follows from it.
     valid = valid & ~plan.computed;
@@ -231,6 +226,7 @@ template <int kChrs>
 Plan remember_rows(const Plan& plan, int side, int chrs) {
   const int n = kChrs ? kChrs : chrs;
   const uint8_t* img = universe_image();
+  if (plan.computed.empty()) return plan;  // a still universe: nothing to remember
   const RowSet checked = rows_to_compare(plan, side);
   RowSet same;
   for (int i = 0; i < 4; ++i) {
@@ -392,6 +388,7 @@ void generation(int chrs) {
   uint8_t* img = universe_image();
   const int side = memory_side(n);
   const Plan plan = remember_rows<kChrs>(plan_generation(), side, n);
+  if (plan.computed.empty()) return finish_uncomputed<kChrs>(plan, n);
 
   uint64_t keep[kMaxWords];  // bits that may hold a next state: inside lifechrs, not the border
   for (int w = 0; w < words; ++w) keep[w] = ~0ull;
@@ -562,6 +559,7 @@ Plan remember_rows_avx2(const Plan& plan, int side) {
   static_assert(kChrs == 50 || kChrs == 72);
   constexpr int kStarts[] = {0, kChrs > 64 ? 32 : kChrs - 32, kChrs - 32};
   const uint8_t* img = universe_image();
+  if (plan.computed.empty()) return plan;  // a still universe: nothing to remember
   const RowSet checked = rows_to_compare(plan, side);
   RowSet same;
   for (int i = 0; i < 4; ++i) {
@@ -600,6 +598,7 @@ void generation_avx2() {
   uint8_t* img = universe_image();
   const int side = memory_side(n);
   const Plan plan = remember_rows_avx2<kChrs>(plan_generation(), side);
+  if (plan.computed.empty()) return finish_uncomputed<kChrs>(plan, n);
 
   alignas(32) uint64_t keep_w[4 * kMaxVecs] = {};
   for (int w = 0; w < words; ++w) keep_w[w] = ~0ull;
@@ -901,6 +900,7 @@ template <int kChrs>
 Plan remember_rows_avx512(const Plan& plan, int side) {
   using R = Row512<kChrs>;
   const uint8_t* img = universe_image();
+  if (plan.computed.empty()) return plan;  // a still universe: nothing to remember
   const RowSet checked = rows_to_compare(plan, side);
   RowSet same;
   for (int i = 0; i < 4; ++i) {
@@ -949,6 +949,7 @@ void generation_avx512() {
   uint8_t* img = universe_image();
   const int side = memory_side(kChrs);
   const Plan plan = remember_rows_avx512<kChrs>(plan_generation_avx512(), side);
+  if (plan.computed.empty()) return finish_uncomputed<kChrs>(plan, kChrs);
 
   alignas(64) uint64_t keep_w[16] = {};
   for (int w = 0; w < words; ++w) keep_w[w] = ~0ull;
@@ -1106,6 +1107,7 @@ void generation_wasm() {
   uint8_t* img = universe_image();
   const int side = memory_side(kChrs);
   const Plan plan = remember_rows<kChrs>(plan_generation(), side, kChrs);
+  if (plan.computed.empty()) return finish_uncomputed<kChrs>(plan, kChrs);
 
   // Bytes of the row (the rest of the last vector is cleared), and the bits
   // that may hold a next state, in cell order.
