@@ -175,19 +175,24 @@ RowSet rows_around(const Plan& plan) {
   return plan.computed | shifted_down(plan.computed) | shifted_up(plan.computed);
 }
 
-// The rows this call compares with the memory: those around a computed row,
-// except that a row which differed the last time is likely to differ again
-// and is compared only every 16th call of the side, or every 64th while the
-// last such comparison found no row at all as it was (so a busy universe
-// pays little for the memory, and a row that settles is taken up within 32
-// or 128 generations). A row not compared is left out of the memory, and so
-// is every computed row beside it.
+// The rows this call compares with the memory. Every 16th call of the side
+// (every 64th while the last such call found no row at all as it was) they
+// are all those around a computed row; the other calls compare only around
+// the computed rows the memory already has next states for, and of those
+// rows not the ones that differed the last time, as they are likely to
+// differ again. So a busy universe pays little for the memory, and a row
+// that settles is taken up within 32 or 128 generations. A row not compared
+// is left out of the memory, and so is every computed row beside it.
 RowSet rows_to_compare(const Plan& plan, int side) {
   const int every = memory.all_differed[side] ? 64 : 16;
   const bool all = ++memory.since_all[side] >= every;
-  if (all) memory.since_all[side] = 0;
-  const RowSet around = rows_around(plan);
-  return all ? around : around & ~memory.busy[side];
+  if (all) {
+    memory.since_all[side] = 0;
+    return rows_around(plan);
+  }
+  const RowSet known = plan.computed & memory.valid[side];
+  if (known.empty()) return RowSet{};
+  return (known | shifted_down(known) | shifted_up(known)) & ~memory.busy[side];
 }
 
 // Splits the computed rows into todo and reused, given the rows compared and
