@@ -228,7 +228,7 @@ Plan divide(Plan plan, int side, const RowSet& checked, const RowSet& same) {
 // The rows to compare, a word at a time; a row that differs is copied into
 // the memory.
 template <int kChrs>
-Plan remember_rows(const Plan& plan, int side, int chrs) {
+[[gnu::noinline]] Plan remember_rows(const Plan& plan, int side, int chrs) {
   const int n = kChrs ? kChrs : chrs;
   const uint8_t* img = universe_image();
   if (plan.computed.empty()) return plan;  // a still universe: nothing to remember
@@ -263,7 +263,7 @@ Plan remember_rows(const Plan& plan, int side, int chrs) {
 // memory: apart from the computing loop, which stays as lean as it was
 // without a memory.
 template <int kChrs>
-void remember_next_states(const Plan& plan, int side, int chrs) {
+[[gnu::noinline]] void remember_next_states(const Plan& plan, int side, int chrs) {
   const int n = kChrs ? kChrs : chrs;
   for (int y = plan.remembered.next(0); y >= 0; y = plan.remembered.next(y + 1)) {
     const uint8_t* rec = result + kOff.v[y];
@@ -274,7 +274,7 @@ void remember_next_states(const Plan& plan, int side, int chrs) {
 
 // The reused rows into their records, flags and, when they change, the image.
 template <int kChrs>
-void put_reused(const Plan& plan, int side, int chrs) {
+[[gnu::noinline]] void put_reused(const Plan& plan, int side, int chrs) {
   const int n = kChrs ? kChrs : chrs;
   uint8_t* img = universe_image();
   for (int y = plan.reused.next(0); y >= 0; y = plan.reused.next(y + 1)) {
@@ -560,7 +560,7 @@ inline void put_row(uint8_t* p, const __m256i* bytes, uint64_t spare) {
 // remember_rows in 256-bit registers: a row is covered by overlapping
 // vectors, the last one ending where the row does.
 template <int kChrs>
-Plan remember_rows_avx2(const Plan& plan, int side) {
+[[gnu::noinline]] Plan remember_rows_avx2(const Plan& plan, int side) {
   static_assert(kChrs == 50 || kChrs == 72);
   constexpr int kStarts[] = {0, kChrs > 64 ? 32 : kChrs - 32, kChrs - 32};
   const uint8_t* img = universe_image();
