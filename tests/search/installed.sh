@@ -17,6 +17,8 @@ for s in "$share"/examples/*.search; do
   done
 done
 mkdir elsewhere && cd elsewhere
-"$dir/prefix/bin/brindlex" --search "$share/examples/eater.search" --out eater 2>err || fail "$(cat err)"
+# A cross build's installed program runs through the emulator, as the build's own does.
+# shellcheck disable=SC2086
+${BRINDLEX_EMULATOR:-} "$dir/prefix/bin/brindlex" --search "$share/examples/eater.search" --out eater 2>err || fail "$(cat err)"
 [ "$(($(wc -l <eater/trials.csv) - 1))" -eq 96 ] || fail "the installed eater search ran $(wc -l <eater/trials.csv) lines"
 echo "search installed passed"
