@@ -23,7 +23,7 @@ cleanup() {
 }
 trap cleanup EXIT
 cd "$dir"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$here/window.bash"
 check() { python3 "$here/desktop_check.py" "$@" || fail "$1 check of ${*:2}"; }
 
 # The Gosper glider gun, 36 x 9, and a glider.
@@ -36,99 +36,156 @@ RLE
 printf 'x = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n' > glider.rle
 printf 'x = 3, y = 1, rule = B34/S34\n3o!\n' > other.rle
 
-# What converting the gun and reading the result with Read Absolute shows.
+# What converting the gun and reading the result with Read Absolute shows;
+# the resting screen, and the Area menu's, which show when the window is there.
 mkdir ref
 "$bin" --convert gun.rle ref/gun.kv || fail "--convert gun.rle ended with $?"
 printf 'frames 600\nkey r a a\ncells gun.cells\n' > ref/read.script
 (cd ref && "$bin" --headless --script read.script) || fail "the headless Read ended with $?"
+{
+  echo "frames 600"
+  pictures rest
+  echo "key a"
+  pictures area
+} > ref/rest.script
+(cd ref && "$bin" --headless --script rest.script) || fail "the headless run ended with $?"
 
 mkdir fb
-source "$here/window.bash"
 start_xvfb "$dir" fb || fail "Xvfb did not start: $(cat xvfb.log)"
 export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 mkdir run
 cd run
-"$bin" --scale 1 > ../out.log 2>&1 &
-pid=$!
-wid=
-for _ in $(seq 200); do
-  wid=$(xdotool search --name '^Brindlex$' 2>/dev/null | head -1) && [ -n "$wid" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "the window run ended early: $(cat ../out.log)"
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window appeared"
-xdotool windowfocus --sync "$wid"
-sleep 4  # the demonstration ends, the main loop settles
+start ../ref/rest --scale 1
 
-shots=0
-# shot: F12, and the name of the picture it wrote in $shot.
-shot() {
-  sleep 1
-  xdotool key F12
-  shot=$(printf 'brindlex-%03d.png' "$shots")
-  shots=$((shots + 1))
-  for _ in $(seq 50); do [ -e "$shot" ] && break; sleep 0.1; done
-  [ -e "$shot" ] || fail "F12 wrote no $shot"
-}
 title() { xdotool getwindowname "$wid"; }
 drop() { "$drop_tool" "$wid" "$dir/$1" || fail "the drag source could not drop $1"; }
+said() { why="standard error says: $(cat "$dir/out.log")"; grep -q -- "$1" "$dir/out.log"; }
+# The universe of an F12 picture taken now, set against PICTURE's: the
+# picture in $shot, and the two compared in $alike (yes or no).
+shot_against() {
+  f12
+  alike=no
+  python3 "$here/desktop_check.py" same "$1" "$shot" >/dev/null && alike=yes
+  return 0
+}
+# menu_of PICTURE NAME: PICTURE's menu (the text rows 17 to 23 beside the
+# magnifier's frame) is the headless picture NAME-1.png's.
+menu_of() {
+  why="the menu on the screen is not the one in $2-1.png"
+  python3 - "$here" "$1" "$2-1.png" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+from picture_check import read_png
+a, b = read_png(sys.argv[2]), read_png(sys.argv[3])
+sys.exit(any(a(x, y) != b(x, y) for y in range(136, 192) for x in range(400, 640)))
+PY
+}
+# menu_is NAME: an F12 picture taken now shows NAME-1.png's menu.
+menu_is() {
+  local status=0
+  f12
+  menu_of "$shot" "$1" || status=1
+  rm -f "$shot"
+  return $status
+}
+# The clipboard as xclip reads it: whether its text begins as FILE does, or
+# (with no FILE) it is our RLE.
+clipboard_begins() {
+  local text
+  text=$(timeout 10 xclip -selection clipboard -o 2>/dev/null | head -c 64) || return 1
+  if [ $# -gt 0 ]; then [ "$text" = "$(head -c 64 "$1")" ]; else [[ $text == '#C '*Brindlex* ]]; fi
+}
+clipboard_empty() {
+  local text
+  text=$(timeout 10 xclip -selection clipboard -o 2>/dev/null) && [ -z "$text" ]
+}
 
+# The dropped gun: its picture is the resting screen's until the drop is placed.
+gun_placed() {
+  shot_against ../ref/rest-1.png
+  if [ "$alike" = yes ]; then
+    rm -f "$shot"
+    why="the universe is still empty"
+    return 1
+  fi
+}
 drop gun.rle
-shot
+wait_for "the dropped gun in an F12 picture" gun_placed
 python3 "$here/picture_check.py" universe "$shot" ../ref/gun.cells ||
   fail "the dropped gun is not where --convert and Read Absolute put it"
 [ "$(title)" = Brindlex ] || fail "at rest the title is \"$(title)\""
+placed=$shot
 
 # Go: the title follows it; F12 while it runs shows the gun a few
-# generations on, with gliders on their way.
+# generations on, with gliders on their way. Until a glider has left the
+# gun's box, another picture is taken; any other difference fails at once.
 xdotool key g
-running=
-for _ in $(seq 50); do
+go_title() {
   running=$(title)
-  [[ $running =~ ^Brindlex\ —\ Gen\ [0-9]+\ —\ [0-9]+\ cells$ ]] && break
-  sleep 0.1
-done
-[[ $running =~ ^Brindlex\ —\ Gen\ [0-9]+\ —\ [0-9]+\ cells$ ]] || fail "while Go runs the title is \"$running\""
-shot
-n=$(python3 "$here/desktop_check.py" fires "$shot" ../ref/gun.cells 3000) || fail "the gun did not fire: $n"
+  why="the title is \"$running\""
+  [[ $running =~ ^Brindlex\ —\ Gen\ [0-9]+\ —\ [0-9]+\ cells$ ]]
+}
+wait_for "the title to follow Go" go_title
+fired() {
+  f12
+  n=$(python3 "$here/desktop_check.py" fires "$shot" ../ref/gun.cells 3000) && return 0
+  [[ $n == *"nothing has left the pattern's box"* ]] || fail "the gun did not fire: $n"
+  rm -f "$shot"
+  why=$n
+  return 1
+}
+wait_for "a glider fired by the gun in an F12 picture" fired
 echo "F12 during Go: generation $n of the gun"
 xdotool key Escape
-for _ in $(seq 50); do [ "$(title)" = Brindlex ] && break; sleep 0.1; done
-[ "$(title)" = Brindlex ] || fail "after Go the title is \"$(title)\""
-shot
+wait_title Brindlex
+f12
 stopped=$shot
 
 # A refused file: its reason on the message line, the long one on standard
 # error, the universe as it was. A drop inside a command (the Area menu
-# waits) is ignored.
+# waits) is ignored, and said to be on standard error.
 drop other.rle
-shot
+wait_for "the reason other.rle is refused on standard error" said "^brindlex: .*other.rle.*not Conway's Life"
+f12
 check same "$stopped" "$shot"
-grep -q "^brindlex: .*other.rle.*not Conway's Life" ../out.log || fail "no reason on stderr: $(cat ../out.log)"
 xdotool key a
-sleep 0.5
+wait_for "the Area menu" menu_is ../ref/area
 drop gun.rle
-sleep 0.5
+wait_for "the drop inside a command refused on standard error" said "^brindlex: .*gun.rle is not placed: a command is under way"
 xdotool key Escape
-shot
+wait_for "the command level's menu after Esc" menu_is ../ref/rest
+f12
 check same "$stopped" "$shot"
 
 # The clipboard: a glider in, Paste Relative on the cursor's cell (100, 100),
-# a Step; then Ctrl+C gives the cut buffer back.
+# a Step; then Ctrl+C gives the cut buffer back. Ctrl+C after Ctrl+V shows
+# when the window has taken the clipboard's text, and the universe's
+# changes when Paste Relative and the Step are done.
 xclip -selection clipboard -i ../glider.rle
-sleep 0.5
-xdotool key ctrl+v
-sleep 1
+wait_for "xclip to hold the glider on the clipboard" clipboard_begins ../glider.rle
+xdotool key ctrl+v ctrl+c
+wait_for "the window to take the glider from the clipboard" clipboard_begins
 xdotool key p r Insert
-sleep 1
+pasted() {
+  shot_against "$stopped"
+  [ "$alike" = no ] || { rm -f "$shot"; why="the universe is as before the paste"; return 1; }
+  menu_of "$shot" ../ref/rest || { rm -f "$shot"; return 1; }
+}
+wait_for "Paste Relative to be done" pasted
+pasted_shot=$shot
 xdotool key s
-shot
+stepped() {
+  shot_against "$pasted_shot"
+  [ "$alike" = no ] || { rm -f "$shot"; why="the universe is as before the step"; return 1; }
+}
+wait_for "the Step after the paste" stepped
 check paste_step "$stopped" "$shot" 100 100
 xclip -selection clipboard -i /dev/null
+wait_for "xclip to hold an empty clipboard" clipboard_empty
 xdotool key ctrl+c
-sleep 1
+wait_for "Ctrl+C to put the cut buffer on the clipboard" clipboard_begins
 xclip -selection clipboard -o > ../copied.rle || fail "xclip could not read the clipboard"
 head -1 ../copied.rle | grep -q '^#C .*Brindlex' || fail "no #C line naming Brindlex: $(cat ../copied.rle)"
 awk 'length > 70 { exit 1 }' ../copied.rle || fail "a line longer than 70: $(cat ../copied.rle)"
@@ -138,12 +195,5 @@ cd ..
 [ "$(grep -v '^!' copied.cells)" = "$(grep -v '^!' glider.cells)" ] ||
   fail "the copied RLE holds other cells: $(cat copied.rle)"
 
-xdotool key Escape
-sleep 0.5
-xdotool key y
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" -eq 0 ] || fail "exit status $status: $(cat out.log)"
+quit
 echo "desktop scenario passed"

@@ -53,48 +53,104 @@ fail() { echo "FAIL: $*"; exit 1; }
 # both of its phases are there.
 pictures() { for i in 1 2 3 4 5 6 7 8; do echo "screen $1-$i.png"; echo "frames 5"; done; }
 
-# start ARGS...: the window run, its window in $wid, the demonstration over.
-start() {
-  "$bin" "$@" > out.log 2>&1 &
-  pid=$!
-  wid=
-  for _ in $(seq 200); do
-    wid=$(xdotool search --name '^Brindlex$' 2>/dev/null | head -1) && [ -n "$wid" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "the window run ended early: $(cat out.log)"
+# The longest a wait below gives the program before the scenario fails: far
+# past what a working program needs on a busy machine, well inside ctest's
+# timeout.
+wait_bound=${BRINDLEX_WAIT_SECONDS:-30}
+
+# wait_for WHAT CONDITION...: polls CONDITION until it holds, failing with
+# WHAT (and the reason CONDITION last left in $why) when wait_bound seconds
+# pass first or the window run ($pid) ends meanwhile. The scenarios wait for
+# what shows the program has done something, never for a time.
+wait_for() {
+  local what=$1 end=$((SECONDS + wait_bound))
+  shift
+  why=
+  until "$@"; do
+    [ -z "${pid:-}" ] || kill -0 "$pid" 2>/dev/null ||
+      fail "the window run ended while waiting for $what: $(cat "$dir/out.log" 2>/dev/null)"
+    [ "$SECONDS" -lt "$end" ] || fail "waited $wait_bound s in vain for $what${why:+: ${why#FAIL: }}"
     sleep 0.1
   done
-  [ -n "$wid" ] || fail "no window appeared"
+}
+
+# f12: F12, and the picture it writes in $shot once it is there, under the
+# first free name as the window chooses it.
+f12() {
+  local n=0
+  while [ -e "$(printf 'brindlex-%03d.png' "$n")" ]; do n=$((n + 1)); done
+  shot=$(printf 'brindlex-%03d.png' "$n")
+  xdotool key F12
+  wait_for "F12 to write $shot" test -e "$shot"
+}
+
+# is_one_of NAME PICTURE: PICTURE is byte for byte one of the headless
+# pictures NAME-*.png.
+is_one_of() {
+  local ref
+  for ref in "$1"-*.png; do cmp -s "$2" "$ref" && return 0; done
+  return 1
+}
+
+# shows NAME: whether an F12 picture taken now is one of NAME-*.png; how a
+# scenario waits for a screen. The picture is removed again, so that the
+# names the checks count on stay free.
+shows() {
+  local shot status=1
+  f12
+  is_one_of "$1" "$shot" && status=0
+  rm -f "$shot"
+  why="the F12 picture is none of $1-*.png"
+  return $status
+}
+
+# start REST ARGS...: the window run, its window in $wid, its standard error
+# in $dir/out.log; returns once the demonstration is over, when an F12
+# picture is one of the headless pictures REST-*.png of the resting screen.
+start() {
+  local rest=$1
+  shift
+  "$bin" "$@" > "$dir/out.log" 2>&1 &
+  pid=$!
+  wid=
+  wait_for "a window named Brindlex" window_found
   xdotool windowfocus --sync "$wid"
-  # Let the demonstration end and the main loop settle.
-  sleep 4
+  wait_for "the resting screen after the demonstration" shows "$rest"
+}
+window_found() { wid=$(xdotool search --name '^Brindlex$' 2>/dev/null | head -1) && [ -n "$wid" ]; }
+
+# wait_title TEXT: until the window's title is TEXT.
+wait_title() { wait_for "the title \"$1\"" title_is "$1"; }
+title_is() {
+  title=$(xdotool getwindowname "$wid")
+  why="the title is \"$title\""
+  [ "$title" = "$1" ]
 }
 
 # check_screen NAME POINTER [fit]: the window as the X server shows it is one
 # of the headless pictures NAME-*.png, the pointer's hot spot at POINTER
 # ("none", or "X,Y" in the driver's pixels); with fit, the picture filling the
-# window in 4:3. The screen is copied again a few times, as a copy can catch
-# the window half way through drawing a frame.
+# window in 4:3. The screen is copied again until it is, as a copy can catch
+# the window before it has drawn what it was last asked to, or half way
+# through a frame.
 check_screen() {
-  local why=
   eval "$(xdotool getwindowgeometry --shell "$wid")"
-  for _ in $(seq 10); do
-    cp fb/Xvfb_screen0 screen.xwd
-    why=$(python3 "$here/screen_check.py" ${3:+--$3} screen.xwd "$X" "$Y" "$WIDTH" "$HEIGHT" "$2" \
-      "$1"-*.png) && return 0
-    sleep 0.2
-  done
-  fail "on the X server: ${why#FAIL: }"
+  wait_for "the X server to show one of $1-*.png with the pointer at $2" screen_is "$@"
+}
+screen_is() {
+  cp fb/Xvfb_screen0 screen.xwd
+  why=$(python3 "$here/screen_check.py" ${3:+--$3} screen.xwd "$X" "$Y" "$WIDTH" "$HEIGHT" "$2" \
+    "$1"-*.png)
 }
 
-# quit: Esc opens the Quit menu; Yes ends the program with status 0.
+# quit: Esc opens the Quit menu, which reads the y typed after it (Yes) from
+# the keyboard's buffer; the program ends with status 0.
 quit() {
-  xdotool key Escape
-  sleep 0.5
-  kill -0 "$pid" 2>/dev/null && xdotool key y
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not end after Esc and y"
+  xdotool key Escape y
+  wait_for "the program to end after Esc and y" ended
   local status=0
   wait "$pid" || status=$?
   pid=
-  [ "$status" -eq 0 ] || fail "exit status $status: $(cat out.log)"
+  [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$dir/out.log")"
 }
+ended() { ! kill -0 "$pid" 2>/dev/null; }

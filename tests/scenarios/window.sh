@@ -31,7 +31,7 @@ for a in step-*.png; do
   for b in rest-*.png; do cmp -s "$a" "$b" && fail "Ins and s left the screen as it was"; done
 done
 
-start --scale 1
+start rest --scale 1
 
 # Processor time while it waits: below 2 % of a core over about 3 seconds
 # (4 % in a sanitizer build, whose instrumentation doubles the program's share).
@@ -40,7 +40,7 @@ grep -q libasan "/proc/$pid/maps" && limit=4
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 hz=$(getconf CLK_TCK)
 t0=$(ticks) s0=$(date +%s%N)
-sleep 3
+sleep 3  # the span measured, not a wait for the program
 t1=$(ticks) s1=$(date +%s%N)
 awk -v t="$((t1 - t0))" -v hz="$hz" -v ns="$((s1 - s0))" -v limit="$limit" 'BEGIN {
   pct = 100 * (t / hz) / (ns / 1e9)
@@ -48,32 +48,27 @@ awk -v t="$((t1 - t0))" -v hz="$hz" -v ns="$((s1 - s0))" -v limit="$limit" 'BEGI
   exit !(pct < limit)
 }' || fail "the waiting window used too much processor time"
 
-# F12 pictures must each be one of the headless pictures of the same moment.
+# F12 pictures must each be one of the headless pictures of the same moment,
+# once the screen is there.
 shots=0
 check_pictures() {
-  local i shot ref same
+  local i shot
   for i in 1 2 3; do
-    xdotool key F12
-    sleep 0.3
-  done
-  for i in 1 2 3; do
-    shot=$(printf 'brindlex-%03d.png' "$shots")
+    f12
     shots=$((shots + 1))
-    for _ in $(seq 50); do [ -e "$shot" ] && break; sleep 0.1; done
-    [ -e "$shot" ] || fail "F12 wrote no $shot"
-    same=no
-    for ref in "$1"-*.png; do cmp -s "$shot" "$ref" && same=yes && break; done
-    [ "$same" = yes ] || fail "$shot differs from every headless picture of the $1 screen"
+    is_one_of "$1" "$shot" || fail "$shot differs from every headless picture of the $1 screen"
+    # Spread over the magnifier's blink, so that pictures of both phases are
+    # checked: sampling, not a wait for the program.
+    sleep 0.3
   done
 }
 check_pictures rest
 # A grey key and a typing key, through the window's key map.
 xdotool key Insert s
-sleep 0.5
+wait_for "the screen after Ins and s" shows step
 check_pictures step
 # The pointer over the picture, at window pixel (100, 60): pixel (100, 30).
 xdotool mousemove --window "$wid" 100 60
-sleep 0.5
 check_screen step 100,30
 
 # With every name taken F12 writes nothing, and says why in the title for a
@@ -82,21 +77,10 @@ for n in $(seq "$shots" 999); do : > "$(printf 'brindlex-%03d.png' "$n")"; done
 before=$(ls -A)
 notice="F12: no picture written: all of brindlex-000.png to brindlex-999.png are taken"
 xdotool key F12
-title=
-for _ in $(seq 50); do
-  title=$(xdotool getwindowname "$wid")
-  [ "$title" = "$notice" ] && break
-  sleep 0.1
-done
-[ "$title" = "$notice" ] || fail "after F12 with every name taken the title is \"$title\""
+wait_title "$notice"
 [ "$(ls -A)" = "$before" ] || fail "F12 with every name taken changed the directory"
 grep -qxF "brindlex: $notice" out.log || fail "standard error did not say it: $(cat out.log)"
-for _ in $(seq 100); do
-  title=$(xdotool getwindowname "$wid")
-  [ "$title" = Brindlex ] && break
-  sleep 0.1
-done
-[ "$title" = Brindlex ] || fail "the title still says \"$title\""
+wait_title Brindlex
 
 # F9 records what the window shows until the next F9, the title saying so
 # meanwhile: three steps from the screen above (Gen 1) make a GIF of 640 x
@@ -108,22 +92,14 @@ gif_check=${BRINDLEX_GIF_CHECK:-$(dirname "$bin")/tests/gif_check}
   pictures four
 } > four.script
 "$bin" --headless --script four.script || fail "the headless run ended with $?"
-wait_title() {
-  for _ in $(seq 50); do
-    title=$(xdotool getwindowname "$wid")
-    [ "$title" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "the title is \"$title\", not \"$1\""
-}
 xdotool key F9
 wait_title "Brindlex — recording"
 xdotool key s s s
-# Time for the three steps to be drawn and recorded, on a loaded machine too.
-sleep 1.5
+# What the X server shows has been presented, and so recorded.
+check_screen four 100,30
 xdotool key F9
 wait_title Brindlex
-for _ in $(seq 50); do [ -e brindlex-000.gif ] && break; sleep 0.1; done
+wait_for "F9 to write brindlex-000.gif" test -e brindlex-000.gif
 "$gif_check" brindlex-000.gif four-*.png || fail "F9's recording: see above"
 # With every name taken F9 records nothing, and says so as F12 does.
 for n in $(seq 1 999); do : > "$(printf 'brindlex-%03d.gif' "$n")"; done
@@ -139,8 +115,9 @@ quit
 
 # At scale 2 without a mouse: no pointer, every pixel a block of 2 x 4.
 # A recording that runs when the program ends is finished, not lost.
-rm -f brindlex-*.gif
-start --scale 2 --no-mouse
+# (start waits with an F12 picture, which needs a free name.)
+rm -f brindlex-*.gif brindlex-*.png
+start bare --scale 2 --no-mouse
 check_screen bare none
 xdotool key F9
 wait_title "Brindlex — recording"

@@ -23,15 +23,18 @@ for a in click-*.png; do
   for b in rest-*.png; do cmp -s "$a" "$b" && fail "the click left the screen as it was"; done
 done
 
-start --scale fit
+start rest --scale fit
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 # 4:3 and as large as 1280 x 960 where the 1400 x 900 screen has room.
 [ "${WIDTH}x$HEIGHT" = 1200x900 ] || fail "--scale fit opened a window of ${WIDTH}x$HEIGHT"
 
 xdotool windowsize --sync "$wid" 1111 777
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-[ "${WIDTH}x$HEIGHT" = 1111x777 ] || fail "the window did not take 1111 x 777: ${WIDTH}x$HEIGHT"
+sized() {
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  why="it is ${WIDTH}x$HEIGHT"
+  [ "${WIDTH}x$HEIGHT" = 1111x777 ]
+}
+wait_for "the window to take 1111 x 777" sized
 # The first window pixel that shows pixel (441, 20).
 read -r wx wy < <(python3 - "$here" <<'PY'
 import sys
@@ -44,24 +47,20 @@ print(ox + x, oy + y)
 PY
 )
 xdotool mousemove --window "$wid" "$wx" "$wy"
-sleep 0.5
 check_screen rest 441,20 fit
 # The left bar: the pointer at the picture's left edge.
 xdotool mousemove --window "$wid" 10 "$wy"
-sleep 0.5
 check_screen rest 0,20 fit
 
 xdotool mousemove --window "$wid" "$wx" "$wy"
-sleep 0.3
+# The click is to land on the dot's corner: the pointer is there first.
+check_screen rest 441,20 fit
 xdotool click 1
-sleep 0.5
 check_screen click 441,20 fit
-xdotool key F12
-for _ in $(seq 50); do [ -e brindlex-000.png ] && break; sleep 0.1; done
-[ -e brindlex-000.png ] || fail "F12 wrote no brindlex-000.png"
-same=no
-for ref in click-*.png; do cmp -s brindlex-000.png "$ref" && same=yes && break; done
-[ "$same" = yes ] || fail "F12 wrote a picture unlike every headless picture after the click"
+f12
+[ "$shot" = brindlex-000.png ] || fail "F12 wrote $shot, not brindlex-000.png"
+is_one_of click brindlex-000.png ||
+  fail "F12 wrote a picture unlike every headless picture after the click"
 
 quit
 echo "window_fit scenario passed"
