@@ -116,7 +116,6 @@ wait_for "the dropped gun in an F12 picture" gun_placed
 python3 "$here/picture_check.py" universe "$shot" ../ref/gun.cells ||
   fail "the dropped gun is not where --convert and Read Absolute put it"
 [ "$(title)" = Brindlex ] || fail "at rest the title is \"$(title)\""
-placed=$shot
 
 # Go: the title follows it; F12 while it runs shows the gun a few
 # generations on, with gliders on their way. Until a glider has left the
