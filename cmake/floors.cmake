@@ -60,7 +60,7 @@ foreach(line IN LISTS floor_lines)
 endforeach()
 
 file(WRITE ${CMAKE_BINARY_DIR}/floor_check_main.cpp "int main() { return 0; }\n")
-foreach(lib IN LISTS floor_libraries extra_floor_libraries)
+foreach(lib IN LISTS floor_libraries)
   if(TARGET ${lib})
     string(REGEX REPLACE "^bx_" "" name ${lib})
     get_target_property(links ${lib} INTERFACE_LINK_LIBRARIES)

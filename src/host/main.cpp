@@ -21,7 +21,7 @@
 #include "pc/mouse.h"
 #include "shell/shell.h"
 #ifdef BRINDLEX_HAVE_SDL
-#include "host/window/sdl.h"
+#include "host/window/window.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -54,12 +54,20 @@ int main(int argc, char** argv) {
   if (opt.heap >= 0) brindlex::set_heap_budget(size_t(opt.heap));
   pc::mouse::install(!opt.no_mouse);
 
+  // The help file and the window's module are found beside the executable,
+  // wherever it is installed.
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const std::string program_dir = ec ? std::string() : exe.parent_path().string();
+
   // The front ends live until the program ends the process (it may still
-  // present or beep from its exit handlers), so they are never destroyed.
+  // present or beep from its exit handlers), so they are never destroyed;
+  // nor is the window's module ever unloaded, which the handlers it
+  // registers point into.
   std::unique_ptr<host::Host> window, driver;
   if (!opt.headless) {
 #ifdef BRINDLEX_HAVE_SDL
-    window = host::open_window(opt.scale, error);
+    window = host::open_window(program_dir, opt.scale, error);
 #else
     error = "this build has no window: use --headless --script FILE";
 #endif
@@ -80,10 +88,7 @@ int main(int argc, char** argv) {
   window.release();
   host::install(front);
 
-  // The help file is also looked for beside the executable, wherever it is installed.
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) brindlex::set_program_dir(exe.parent_path().c_str());
+  if (!program_dir.empty()) brindlex::set_program_dir(program_dir.c_str());
   host::probe_program();
   brindlex::program_main();
 }

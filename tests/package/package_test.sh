@@ -42,6 +42,8 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 arch=$(dpkg --print-architecture)
+# The window's module is a private object of the package, in its multiarch folder.
+module=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/brindlex/brindlex-window.so
 if ! deb=$("$root/scripts/package"); then
   failed=$((failed + 1))
   echo "FAIL - build: scripts/package failed"
@@ -71,8 +73,9 @@ check "name and control fields" name_and_fields
 # Every file of the package, nothing more, each with its mode.
 contents() {
   local want got
-  want=$(sort <<'LIST'
+  want=$(sort <<LIST
 -rwxr-xr-x ./usr/games/brindlex
+-rw-r--r-- ./$module
 -rw-r--r-- ./usr/share/applications/brindlex.desktop
 -rw-r--r-- ./usr/share/brindlex/brindlex.hlp
 -rw-r--r-- ./usr/share/brindlex/examples/beehive.rle
@@ -103,13 +106,28 @@ LIST
 }
 check "contents" contents
 
-# The libraries the packaged program links, each with the package it needs:
-# the window's and the pictures' always, GIF recording's when it is built in.
+# Nothing runs at install or removal: the window module is a private object
+# loaded by its path, which needs no ldconfig.
+no_scripts() {
+  local control="$scratch/control" extra
+  dpkg-deb -e "$deb" "$control"
+  extra=$(ls "$control" | grep -vx -e control -e md5sums || true)
+  [ -z "$extra" ] || { echo "maintainer files: $extra"; return 1; }
+}
+check "no maintainer scripts" no_scripts
+
+# The libraries the packaged program and its window module link, each with
+# the package it needs: the window's and the pictures' always, GIF recording's
+# when it is built in. SDL is the module's alone, so that a headless run
+# never loads it.
 unpacked="$scratch/unpacked"
 dpkg-deb -x "$deb" "$unpacked"
+needed_by() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' '; }
 depends() {
   local needed deps pair lib pkg
-  needed=" $(readelf -d "$unpacked/usr/games/brindlex" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ') "
+  needed=" $(needed_by "$unpacked/usr/games/brindlex") "
+  [[ "$needed" != *" libSDL2-2.0.so.0 "* ]] || { echo "the program itself links SDL"; return 1; }
+  needed+="$(needed_by "$unpacked/$module") "
   deps=" $(field Depends | sed 's/([^)]*)//g; s/[,|]/ /g' | tr -s ' ') "
   for pair in libSDL2-2.0.so.0=libsdl2-2.0-0 libpng16.so.16=libpng16-16 libgif.so.7=libgif7 \
     libc.so.6=libc6; do
@@ -134,7 +152,7 @@ lintian_clean() {
 check "lintian" lintian_clean
 sed 's/^/package: lintian says: /' "$scratch/lintian.txt"
 hardened() {
-  hardening-check --nocfprotection "$unpacked/usr/games/brindlex"
+  hardening-check --nocfprotection "$unpacked/usr/games/brindlex" "$unpacked/$module"
 }
 check "hardening-check" hardened
 
@@ -198,12 +216,25 @@ SCRIPT
 }
 check "the installed program finds its help file" help_found
 
+# The installed program finds its window module in its folder of /usr/lib/ and
+# loads it: on an X display that is not there (X alone, where SDL would
+# otherwise fall back to a window drawn off the screen), it is SDL that cannot
+# open a window (status 2), not the module that is missing.
+module_found() {
+  local out status=0
+  out=$(cd "$scratch" && env -u WAYLAND_DISPLAY DISPLAY=:65000 SDL_VIDEODRIVER=x11 "$prefix/usr/games/brindlex" 2>&1) ||
+    status=$?
+  [ $status = 2 ] || { echo "exit status $status: $out"; return 1; }
+  [[ "$out" == "brindlex: cannot open a window ("* ]] || { echo "$out"; return 1; }
+}
+check "the installed program loads its window module" module_found
+
 if [ $installed_by_us = 1 ]; then
   remove_it() {
     dpkg --purge brindlex > "$scratch/remove.log" 2>&1 || { cat "$scratch/remove.log"; return 1; }
     if dpkg -s brindlex > /dev/null 2>&1; then echo "still known to dpkg"; return 1; fi
     local f
-    for f in /usr/games/brindlex /usr/share/brindlex /usr/share/metainfo/io.github.brindlex.brindlex.metainfo.xml \
+    for f in /usr/games/brindlex "/$(dirname "$module")" /usr/share/brindlex /usr/share/metainfo/io.github.brindlex.brindlex.metainfo.xml \
       /usr/share/icons/hicolor/48x48/apps/brindlex.png /usr/share/doc/brindlex; do
       [ ! -e "$f" ] || { echo "$f is left behind"; return 1; }
     done

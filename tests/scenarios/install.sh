@@ -26,6 +26,19 @@ if [ -d "$build/icons" ]; then
   done
 fi
 [ -x "$prefix/bin/brindlex" ] || fail "bin/brindlex is not executable"
+# A build with the window installs its module where the program finds it: on
+# an X display that is not there it is SDL that cannot open a window.
+if [ -f "$build/brindlex-window.so" ]; then
+  modules=$(cd "$prefix" && find . -name brindlex-window.so)
+  [[ "$modules" == ./lib/*/brindlex-window.so ]] || fail "the window module installed as: $modules"
+  status=0
+  # SDL keeps memory to the end; only ours is checked.
+  env -u WAYLAND_DISPLAY DISPLAY=:65000 SDL_VIDEODRIVER=x11 \
+    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "$prefix/bin/brindlex" 2> window.err ||
+    status=$?
+  [ $status = 2 ] && grep -q '^brindlex: cannot open a window (' window.err ||
+    fail "the installed program did not load its window module: status $status, $(cat window.err)"
+fi
 cmp -s "$src/share/brindlex.hlp" "$prefix/share/brindlex/brindlex.hlp" || fail "help file differs"
 grep -q '^Exec=brindlex$' "$prefix/share/applications/brindlex.desktop" || fail "desktop entry"
 if command -v groff > /dev/null; then

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
-# Sourced by the window scenarios and bench/window_bench.sh: an Xvfb of its
-# own to run the real window on, and (for the scenarios) starting the window
-# run, checking what the X server shows of it and ending it through Quit.
+# Sourced by the window scenarios: an Xvfb of its own to run the real window
+# on, starting the window run, checking what the X server shows of it and
+# ending it through Quit.
 # Defines functions only; a scenario calls window_scenario "$1" first.
 
 # start_xvfb DIR [FBDIR]: an Xvfb of 1400 x 900 at 24 bits on a free display,

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "host/dump.h"
@@ -26,6 +27,7 @@
 #include "host/window/sdl_desktop.h"
 #include "host/window/sdl_picture.h"
 #include "host/window/title.h"
+#include "host/window/window.h"
 #include "pc/bios.h"
 #include "pc/cga.h"
 #include "pc/clock.h"
@@ -568,18 +570,17 @@ class Window : public Host {
 
 }  // namespace
 
-std::unique_ptr<Host> open_window(int scale, std::string& error) {
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((!display || !*display) && (!wayland || !*wayland)) {
-    error =
-        "no display to open a window on: set DISPLAY, or run under xvfb-run "
-        "(or use --headless --script FILE)";
-    return nullptr;
-  }
+std::unique_ptr<Host> open_sdl_window(int scale, std::string& error) {
   auto w = std::make_unique<Window>();
   if (!w->open(scale, error)) return nullptr;
   return w;
 }
 
 }  // namespace host
+
+// The one symbol the module exports (window.h's OpenWindowEntry).
+extern "C" __attribute__((visibility("default"))) host::Host* brindlex_open_window(
+    int scale, std::string* error) {
+  return host::open_sdl_window(scale, *error).release();
+}
+static_assert(std::is_same_v<decltype(&brindlex_open_window), host::OpenWindowEntry>);

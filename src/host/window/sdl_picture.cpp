@@ -6,6 +6,11 @@
 // a renderer on a graphics processor gets the 640 x 200 texture to scale.
 #include "host/window/sdl_picture.h"
 
+#ifdef BRINDLEX_HAVE_X11
+#include <SDL_syswm.h>
+#endif
+
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -14,6 +19,12 @@ namespace host {
 bool WindowPicture::open(SDL_Window* window, Fit fit) {
   window_ = window;
   fit_ = fit;
+  // Where OpenGL could only be drawn by the processor, its context (some 50 ms
+  // of start-up, most of the first frame) would only be made to be set aside.
+  if (gl_cannot_be_accelerated()) {
+    if (open_surface()) return true;
+    return open_renderer(SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE));
+  }
   SDL_Renderer* picked = SDL_CreateRenderer(window_, -1, 0);
   SDL_RendererInfo info{};
   const bool in_software = !picked || SDL_GetRendererInfo(picked, &info) != 0 ||
@@ -83,6 +94,28 @@ bool WindowPicture::gl_in_software(SDL_Renderer* r) const {
   for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
     if (std::strstr(name, soft)) return true;
   return false;
+}
+
+// Whether the display can be seen to offer no OpenGL drawn on a graphics
+// processor before any context is made: an X server without direct rendering
+// (DRI3, DRI2) or a vendor's GLX of its own (NVIDIA's) leaves Mesa only its
+// processor-drawn rasterizers, as Xvfb does; so does LIBGL_ALWAYS_SOFTWARE.
+// Any other display, or one that is not X, is asked through a renderer, and
+// gl_in_software then looks at what the context turned out to be.
+bool WindowPicture::gl_cannot_be_accelerated() const {
+  if (const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE"); soft && *soft && *soft != '0')
+    return true;
+#ifdef BRINDLEX_HAVE_X11
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (!SDL_GetWindowWMInfo(window_, &wm) || wm.subsystem != SDL_SYSWM_X11) return false;
+  int opcode, event, error;
+  for (const char* direct : {"DRI3", "DRI2", "NV-GLX"})
+    if (XQueryExtension(wm.info.x11.display, direct, &opcode, &event, &error)) return false;
+  return true;
+#else
+  return false;  // without Xlib, the renderer is asked
+#endif
 }
 
 void WindowPicture::show(const Picture& pic, const Rows& rows) {

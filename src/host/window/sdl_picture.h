@@ -31,6 +31,7 @@ class WindowPicture {
   bool open_surface();
   bool open_renderer(SDL_Renderer* picked);
   bool gl_in_software(SDL_Renderer* r) const;
+  bool gl_cannot_be_accelerated() const;
   void show_on_surface(const Picture& pic, const Rows& rows);
   void upload(const Picture& pic, const Rows& rows);
   void show_rendered(const Rows& rows);
