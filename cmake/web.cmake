@@ -3,6 +3,9 @@
 # program's floors as they are, the hall and the page's own room
 # (src/host/page), into BRINDLEX_WEB_DIR beside the page and the help file
 # packed in.
+# With BRINDLEX_WEB_SIMD (ON unless asked otherwise) every floor is compiled
+# with -msimd128 and the engine takes its 128-bit path: set in CMakeLists.txt,
+# before the floors are made.
 set(BRINDLEX_WEB_DIR ${CMAKE_BINARY_DIR} CACHE PATH "Where the served files go")
 
 add_executable(brindlex ${page_program_sources})

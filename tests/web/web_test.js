@@ -152,6 +152,24 @@ const dot = (r, c) => ({ x: 8 * (50 + c - 85) + 4, y: 4 * (r - 85) + 1 });
 const pix = (r, c) => ({ x: 2 * c + 1, y: r + 1 });
 const kRest = { x: 300, y: 150 };
 const kGlider = "x = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n";
+// A 35 % soup over the whole universe as a .kv file, from a fixed seed
+// (mulberry32), so that every run measures the same cells.
+function soup35() {
+  let seed = 35;
+  const random = () => {
+    seed = (seed + 0x6d2b79f5) | 0;
+    let t = Math.imul(seed ^ (seed >>> 15), 1 | seed);
+    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+  const lines = ["@ 0, 0 - 197, 198"];
+  for (let r = 0; r < 198; ++r) {
+    let row = "";
+    for (let c = 0; c < 199; ++c) row += random() < 0.35 ? "*" : " ";
+    lines.push(row.trimEnd());
+  }
+  return lines.join("\r\n") + "\r\n";
+}
 const kRPentomino = "#N R-pentomino\nx = 3, y = 3, rule = B3/S23\nb2o$2ob$bo!\n";  // a place in the universe picture, away from everything drawn
 
 class Driver {
@@ -548,13 +566,118 @@ async function main() {
     const n0 = process.hrtime.bigint();
     native.finish();
     const nativeRate = n / (Number(process.hrtime.bigint() - n0) / 1e9);
-    note(`Go at speed 0: page ${Math.round(pageRate)} generations/s, native headless ` +
-         `${Math.round(nativeRate)} generations/s (${n} generations, start-up included)`);
+    note(`Go at speed 0 on the saved glider: page ${Math.round(pageRate)} generations/s, native ` +
+         `headless ${Math.round(nativeRate)} generations/s (${n} generations, start-up included)`);
     if (gens <= 0) throw new Error("Go ran no generation");
     // Two windows of 5 s: just after Go, then once the page has settled.
     for (const when of ["just after Go", "5 s later"]) await idleFigures(page, browser, when);
   });
   note(`time to the first frame: ${Math.round(firstFrame)} ms after the page began to load`);
+
+  // Go's speed on a busy universe and on what it becomes: a fresh 35 % soup
+  // (its first generations, run again and again from the soup by Undo) and
+  // its settled ash, in the page at ?speed=0 beside the native headless
+  // program on the same cells and the same generations. The page is timed
+  // from the key g to a frame at which it has run the generations asked for,
+  // by the count it has at that frame; the native program by its runs less
+  // the same runs with one generation for each.
+  await check("Go with ?speed=0 on a 35 % soup and on its ash, beside the native program", async () => {
+    const fresh = await browser.createBrowserContext();
+    const p = await fresh.newPage();
+    p.on("console", m => { if (m.type() === "error") problems.push("console: " + m.text()); });
+    p.on("pageerror", e => problems.push("exception: " + e.message));
+    await p.setViewport({ width: 900, height: 700 });
+    try {
+      await p.goto(base + "?scale=1&speed=0");
+      await p.waitForFunction(() => window.brindlex && window.brindlex.frames > 0, { timeout: kWaitMs });
+      const o = new Driver(p);
+      const soup = new Visit("soup");
+      fs.writeFileSync(path.join(soup.dir, "soup.kv"), soup35());
+      fs.copyFileSync(path.join(soup.dir, "soup.kv"), path.join(scratch, "soup.kv"));
+      soup.add("frames 600");
+      await o.move(kRest, soup);
+      await expectPicture(p, soup, "ready", o.pointer);
+      const [chooser] = await Promise.all([p.waitForFileChooser(), p.click("#open")]);
+      await chooser.accept([path.join(scratch, "soup.kv")]);
+      soup.add("key r", "key a", "key a");
+      await expectPicture(p, soup, "placed", o.pointer);
+      // Go at speed 0 lets the browser have its turn only when it draws a
+      // frame, so the count is taken as each frame is drawn.
+      await p.evaluate(() => {
+        document.addEventListener("keydown", e => {
+          if (e.key === "g") window.goPressedAt = performance.now();
+        }, true);
+        const page = window.brindlex, shown = page.shown;
+        page.shown = (y0, y1) => {
+          shown(y0, y1);
+          const want = window.goWanted;
+          if (!want || want.at) return;
+          const g = Module._brindlex_generations();
+          if (g >= want.n) want.at = { g, t: performance.now() - window.goPressedAt };
+        };
+      });
+      // Runs Go until a frame at which the page has computed `least` more
+      // generations: the generations and milliseconds from the key to that frame.
+      const go = async least => {
+        await p.focus("canvas");
+        const from = await o.settledGenerations();
+        await p.evaluate(n => { window.goWanted = { n }; }, from + least);
+        await p.keyboard.press("g");
+        const at = await (await p.waitForFunction(() => window.goWanted.at,
+                                                   { polling: 50, timeout: kWaitMs * 4 })).jsonValue();
+        await p.keyboard.press("Escape");
+        const stopped = await o.settledGenerations();
+        return { gens: at.g - from, ms: at.t, ran: stopped - from };
+      };
+      const rounds = [];
+      for (let i = 0; i < 8; ++i) {
+        rounds.push(await go(500));
+        await p.keyboard.press("u");
+        await o.settledGenerations();
+      }
+      const settle = (await go(20000)).ran;
+      const ash = await go(100000);
+      const page = list => list.reduce((a, r) => a + r.gens, 0) / list.reduce((a, r) => a + r.ms, 0) * 1e3;
+
+      // The same generations in the native program, its runs in turn with
+      // their one-generation twins, five times; the medians.
+      const native = (each, after) => {
+        const lines = ["frames 600", "key r", "key a", "key a"];
+        for (const r of rounds) lines.push("key g", `gens ${each(r.gens)}`, "key Esc", "key u");
+        lines.push(...after);
+        return lines;
+      };
+      const runs = {
+        soup: native(n => n, []), soupNull: native(() => 1, []),
+        ash: native(n => n, ["key g", `gens ${settle}`, "key Esc", "key g", `gens ${ash.gens}`, "key Esc"]),
+        ashNull: native(n => n, ["key g", `gens ${settle}`, "key Esc", "key g", "gens 1", "key Esc"]),
+      };
+      const ms = {};
+      for (let i = 0; i < 5; ++i)
+        for (const [name, lines] of Object.entries(runs)) {
+          fs.writeFileSync(path.join(soup.dir, "s.script"), [...lines, ""].join("\n"));
+          const t0 = process.hrtime.bigint();
+          execFileSync(nativeBin, ["--headless", "--speed", "0", "--script", "s.script"],
+                       { cwd: soup.dir, stdio: "pipe" });
+          (ms[name] = ms[name] || []).push(Number(process.hrtime.bigint() - t0) / 1e6);
+        }
+      const median = v => [...v].sort((a, b) => a - b)[v.length >> 1];
+      const soupGens = rounds.reduce((a, r) => a + r.gens, 0);
+      const figures = [
+        ["a fresh 35 % soup", page(rounds), soupGens / Math.max(median(ms.soup) - median(ms.soupNull), 1e-3) * 1e3,
+         `${rounds.length} times its first ${Math.min(...rounds.map(r => r.gens))}-` +
+         `${Math.max(...rounds.map(r => r.gens))} generations, from the soup by Undo`],
+        ["its settled ash", page([ash]), ash.gens / Math.max(median(ms.ash) - median(ms.ashNull), 1e-3) * 1e3,
+         `${ash.gens} generations after ${settle} from the soup`],
+      ];
+      for (const [what, inPage, inNative, how] of figures)
+        note(`Go at speed 0 on ${what}: page ${Math.round(inPage)} generations/s, native headless ` +
+             `${Math.round(inNative)} generations/s, page/native ${(inPage / inNative).toFixed(2)} (${how})`);
+      if (!(soupGens > 0 && ash.gens > 0)) throw new Error("Go ran no generation");
+    } finally {
+      await fresh.close();
+    }
+  });
 
   await check("the served folder holds the page alone", async () => {
     const files = fs.readdirSync(siteDir).sort().join(", ");
