@@ -6,24 +6,8 @@
 # title; a refused drop and a drop inside a command change nothing; a glider
 # put on the clipboard with xclip comes in with Ctrl+V and goes down with
 # Paste Relative; Ctrl+C gives it back as RLE that --convert reads.
-set -euo pipefail
-bin=$(realpath "$1")
-here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb xdotool xclip python3; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-drop_tool=${BRINDLEX_XDND_DROP:-}
-[ -x "$drop_tool" ] || { echo "SKIP: no XDND drag source (xdnd_drop, built with X11)"; exit 77; }
-dir=$(mktemp -d)
-xpid= pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-cd "$dir"
-source "$here/window.bash"
+source "$(dirname "$0")/window.bash"
+desktop_scenario "$1"
 check() { python3 "$here/desktop_check.py" "$@" || fail "$1 check of ${*:2}"; }
 
 # The Gosper glider gun, 36 x 9, and a glider.

@@ -7,19 +7,8 @@
 # empty clipboard. A file dropped during the start-up title, and one whose
 # name holds an escape sequence, are refused with a beep and the reason on
 # standard error, the name quoted. Every step waits for what shows it done.
-set -euo pipefail
-bin=$(realpath "$1")
-here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb xdotool xclip python3; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-drop_tool=${BRINDLEX_XDND_DROP:-}
-[ -x "$drop_tool" ] || { echo "SKIP: no XDND drag source (xdnd_drop, built with X11)"; exit 77; }
-source "$here/window.bash"
-dir=$(mktemp -d)
-xpid= pid=
-trap window_cleanup EXIT
-cd "$dir"
+source "$(dirname "$0")/window.bash"
+desktop_scenario "$1"
 start_xvfb "$dir" || fail "Xvfb did not start: $(cat xvfb.log)"
 export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0

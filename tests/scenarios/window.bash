@@ -46,6 +46,26 @@ window_cleanup() {
   rm -rf "$dir"
 }
 
+# desktop_scenario PROGRAM: as window_scenario begins, for the scenarios that
+# drop files and use the clipboard: the program in $bin, the scenarios' folder
+# in $here, the drag source in $drop_tool, a scratch directory as the current
+# one (removed at the end with the runs); no Xvfb yet. Skipped (status 77)
+# without Xvfb, xdotool, xclip, python3 or the drag source.
+desktop_scenario() {
+  set -euo pipefail
+  bin=$(realpath "$1")
+  here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+  for tool in Xvfb xdotool xclip python3; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  done
+  drop_tool=${BRINDLEX_XDND_DROP:-}
+  [ -x "$drop_tool" ] || { echo "SKIP: no XDND drag source (xdnd_drop, built with X11)"; exit 77; }
+  dir=$(mktemp -d)
+  xpid= pid=
+  trap window_cleanup EXIT
+  cd "$dir"
+}
+
 fail() { echo "FAIL: $*"; exit 1; }
 
 # pictures NAME: script lines for headless `screen` dumps NAME-1.png to
