@@ -274,30 +274,12 @@ class Batch {
 
 bool write_whole(const std::string& dir, const std::string& name, const std::string& text,
                  std::string& error) {
-  // Past a file-size limit the write fails and says so, instead of the signal ending the run.
-  std::signal(SIGXFSZ, SIG_IGN);
-  std::string temp;
-  const int fd = create_temporary(dir, temp);
-  if (fd < 0) return error = "cannot write in " + dir + ": " + std::strerror(errno), false;
-  size_t done = 0;
-  int err = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      err = n < 0 ? errno : ENOSPC;
-      break;
-    }
-    done += size_t(n);
-  }
-  if (!err && fsync(fd) != 0) err = errno;
-  if (close(fd) != 0 && !err) err = errno;
   const std::string target = dir + "/" + name;
-  if (!err && std::rename(temp.c_str(), target.c_str()) != 0) err = errno;
-  if (err) {
-    unlink(temp.c_str());
-    return error = "cannot write " + target + ": " + std::strerror(err), false;
-  }
+  FILE* f = safe_create(target.c_str());
+  if (!f) return error = "cannot write in " + dir + ": " + std::strerror(errno), false;
+  std::fwrite(text.data(), 1, text.size(), f);
+  if (safe_commit(f) != 0)
+    return error = "cannot write " + target + ": " + std::strerror(errno), false;
   return true;
 }
 

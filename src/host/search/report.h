@@ -12,7 +12,8 @@
 
 namespace host::search {
 
-// A file written whole under dir/name, never half: false with `error`.
+// A file written whole under dir/name by the safe writer, never half: false
+// with `error`.
 bool write_whole(const std::string& dir, const std::string& name, const std::string& text,
                  std::string& error);
 
