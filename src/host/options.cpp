@@ -22,12 +22,23 @@ bool whole_number(std::string_view s, int64_t max, int64_t& v) {
   return true;
 }
 
-bool known_option(std::string_view arg) {
-  for (std::string_view known :
-       {"--headless", "--script", "--speed", "--heap", "--no-mouse", "--scale", "--help",
-        "--version", "--search", "--out", "--jobs", "--shard", "--resume", "--merge"})
-    if (arg == known) return true;
-  return false;
+// The options after the first (--convert stands alone) and whether each
+// takes a value; --merge takes the folders that follow it.
+struct KnownOption {
+  std::string_view name;
+  bool takes_value;
+};
+constexpr KnownOption kOptions[] = {
+    {"--headless", false}, {"--script", true}, {"--speed", true},    {"--heap", true},
+    {"--no-mouse", false}, {"--scale", true},  {"--help", false},    {"--version", false},
+    {"--search", true},    {"--out", true},    {"--jobs", true},     {"--shard", true},
+    {"--resume", false},   {"--merge", false},
+};
+
+const KnownOption* known_option(std::string_view arg) {
+  for (const KnownOption& known : kOptions)
+    if (arg == known.name) return &known;
+  return nullptr;
 }
 
 }  // namespace
@@ -80,7 +91,8 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
       }
     }
     // An unknown option is named as such, whatever follows its "=".
-    if (!known_option(arg)) {
+    const KnownOption* known = known_option(arg);
+    if (!known) {
       error = "unknown option " + std::string(inline_value ? arg : std::string_view(argv[i]));
       return false;
     }
@@ -90,9 +102,7 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
       if (out.merge.empty()) return error = "--merge needs the folders of the shards", false;
       continue;
     }
-    const bool takes_value = arg == "--script" || arg == "--speed" || arg == "--heap" ||
-                             arg == "--scale" || arg == "--search" || arg == "--out" ||
-                             arg == "--jobs" || arg == "--shard";
+    const bool takes_value = known->takes_value;
     if (takes_value && !inline_value) {
       if (i + 1 >= argc) {
         error = std::string(arg) + " needs a value";
