@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-# Settled ash, the whole program: a 35 % soup run until it settles, then
-# 100 000 generations of Go at --speed 0 in a headless run, normal and wide,
-# beside Golly's bgolly (QuickLife and HashLife) on the same bounded universe
-# and the same cells, run as a peer only. A run's processor time (the
+# Settled ash, the whole program, two ways, normal and wide: a 35 % soup run
+# until it settles, then 100 000 generations of Go at --speed 0 in a headless
+# run from its ash ("settled"); and 100 000 generations of Go from the engine
+# benchmark's own 35 % soup (bench/universes.h: std::mt19937 seeded 35, a cell
+# alive where uniform_int_distribution(0, 99) gives less than 35), which is
+# ash after its first few thousand ("from the soup"). Each beside Golly's
+# bgolly (QuickLife and HashLife) on the same bounded universe and the same
+# cells, run as a peer only. A run's processor time (the
 # kernel's account of the child) less that of the same run for one
 # generation is the cost of the generations; the cases run in rounds, in a
 # new random order each round, and each prints its median with [min-max].
@@ -59,7 +63,41 @@ def go_script(n, dump=None):
     return f"frames 300\nkey g\ngens {n}\nkey Esc\n" + (f"cells {dump}\n" if dump else "")
 
 
+# The engine benchmark's soup: std::mt19937 started from one seed as the C++
+# library starts it, and libstdc++'s uniform_int_distribution over it (a
+# 32-bit draw times the range, the high half, redrawn below the threshold).
+def benchmark_soup(cols, seed=35, percent=35):
+    mt = [seed]
+    for i in range(1, 624):
+        mt.append((1812433253 * (mt[-1] ^ (mt[-1] >> 30)) + i) & 0xFFFFFFFF)
+    draws = random.Random()
+    draws.setstate((3, tuple(mt + [624]), None))
+
+    def below_100():
+        while True:
+            product = draws.getrandbits(32) * 100
+            if product & 0xFFFFFFFF >= (1 << 32) % 100:
+                return product >> 32
+    return [[below_100() < percent for _ in range(cols)] for _ in range(rows)]
+
+
+def write_peer_pattern(path, cells, cols):
+    # The peer's pattern: the whole universe, so that every cell keeps its place.
+    body = "$".join("".join("o" if c else "b" for c in row) for row in cells) + "!"
+    body = re.sub(r"(.)\1+", lambda m: f"{len(m.group(0))}{m.group(1)}", body)
+    with open(path, "w") as f:
+        f.write(f"x = {cols}, y = {rows}, rule = B3/S23:P{cols},{rows}\n")
+        f.write("\n".join(body[i:i + 70] for i in range(0, len(body), 70)) + "\n")
+
+
 setups = {}
+for name, cols in geometries.items():
+    folder = os.path.join(work, "from-" + name)
+    os.mkdir(folder)
+    soup = benchmark_soup(cols)
+    write_save(os.path.join(folder, "brindlex.sav"), soup, cols, name == "wide")
+    write_peer_pattern(os.path.join(folder, "ash.rle"), soup, cols)
+    setups[("from the soup", name)] = (folder, sum(map(sum, soup)), None)
 for name, cols in geometries.items():
     folder = os.path.join(work, name)
     os.mkdir(folder)
@@ -72,13 +110,8 @@ for name, cols in geometries.items():
     # Its period: the first of 1..60 Steps that gives the ash back.
     brindlex_run(folder, "frames 300\n" + "".join(f"key s\ncells p{k}.txt\n" for k in range(1, 61)))
     period = next((k for k in range(1, 61) if read_cells(os.path.join(folder, f"p{k}.txt")) == ash), None)
-    # The peer's pattern: the whole universe, so that every cell keeps its place.
-    body = "$".join("".join("o" if c else "b" for c in row) for row in ash) + "!"
-    body = re.sub(r"(.)\1+", lambda m: f"{len(m.group(0))}{m.group(1)}", body)
-    with open(os.path.join(folder, "ash.rle"), "w") as f:
-        f.write(f"x = {cols}, y = {rows}, rule = B3/S23:P{cols},{rows}\n")
-        f.write("\n".join(body[i:i + 70] for i in range(0, len(body), 70)) + "\n")
-    setups[name] = (folder, sum(map(sum, ash)), period)
+    write_peer_pattern(os.path.join(folder, "ash.rle"), ash, cols)
+    setups[("settled", name)] = (folder, sum(map(sum, ash)), period)
 
 bgolly = shutil.which("bgolly")
 if not bgolly and os.geteuid() == 0 and shutil.which("apt-get"):
@@ -110,46 +143,53 @@ def golly_cells(path, cols):
     return cells
 
 
-# The peer's universe is ours: the same cells after 1000 generations.
+# The peer's universe is ours: the same cells after 1000 generations (after
+# all 100 000 from the soup).
 same = {}
-for name, (folder, _, _) in setups.items():
+for key, (folder, _, _) in setups.items():
     if peers:
-        brindlex_run(folder, go_script(1000, "after.txt"))
-        golly_run(folder, "QuickLife", 1000, "after.rle")
-        same[name] = read_cells(os.path.join(folder, "after.txt")) == golly_cells(
-            os.path.join(folder, "after.rle"), geometries[name])
+        n = generations if key[0] == "from the soup" else 1000
+        brindlex_run(folder, go_script(n, "after.txt"))
+        golly_run(folder, "QuickLife", n, "after.rle")
+        same[key] = read_cells(os.path.join(folder, "after.txt")) == golly_cells(
+            os.path.join(folder, "after.rle"), geometries[key[1]])
 
-cases = [(name, who) for name in geometries for who in ["brindlex"] + peers]
+cases = [(key, who) for key in setups for who in ["brindlex"] + peers]
 times = {case: [] for case in cases}
 for _ in range(rounds):
     random.shuffle(cases)
-    for name, who in cases:
-        folder = setups[name][0]
+    for key, who in cases:
+        folder = setups[key][0]
         if who == "brindlex":
             t = brindlex_run(folder, go_script(generations)) - brindlex_run(folder, go_script(1))
         else:
             t = golly_run(folder, who, generations) - golly_run(folder, who, 1)
-        times[(name, who)].append(t / (generations - 1))
+        times[(key, who)].append(t / (generations - 1))
 
 
-def fig(name, who):
-    t = times[(name, who)]
+def fig(key, who):
+    t = times[(key, who)]
     return f"{statistics.median(t):.3f} [{min(t):.3f}-{max(t):.3f}] us/gen"
 
 
-for name in geometries:
-    folder, population, period = setups[name]
-    settled = f"period {period}" if period else "no period up to 60"
-    line = (f"settled soup35 {name}  go {fig(name, 'brindlex')}  ({settle} generations from the "
-            f"soup: {population} cells, {settled}; {generations} generations, {rounds} rounds)")
-    print(line)
+for key in setups:
+    folder, population, period = setups[key]
+    kind, name = key
+    if kind == "settled":
+        label = f"settled soup35 {name}"
+        what = (f"{settle} generations from the soup: {population} cells, "
+                f"{f'period {period}' if period else 'no period up to 60'}")
+    else:
+        label = f"from soup35 {name}"
+        what = f"the engine benchmark's soup, {population} cells, and what it becomes"
+    print(f"{label}  go {fig(key, 'brindlex')}  ({what}; {generations} generations, {rounds} rounds)")
     if not peers:
-        print(f"settled soup35 {name}  peer skipped: bgolly cannot be had (Debian's golly package)")
+        print(f"{label}  peer skipped: bgolly cannot be had (Debian's golly package)")
         continue
     for who in peers:
-        ratio = statistics.median(times[(name, "brindlex")]) / statistics.median(times[(name, who)])
+        ratio = statistics.median(times[(key, "brindlex")]) / statistics.median(times[(key, who)])
         verdict = ("ok" if ratio <= 0.5 else "MISSED") if who == "QuickLife" else ""
-        print(f"settled soup35 {name}  bgolly {who} {fig(name, who)}  brindlex/{who} {ratio:.2f}"
+        print(f"{label}  bgolly {who} {fig(key, who)}  brindlex/{who} {ratio:.2f}"
               + (f"  goal 0.50  {verdict}" if verdict else "")
-              + ("" if same[name] else "  (NOT the same cells after 1000 generations)"))
+              + ("" if same[key] else "  (NOT the same cells at the end)"))
 shutil.rmtree(work)
