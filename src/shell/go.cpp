@@ -3,6 +3,7 @@
 // click, with the counter on the position line and tracing at its interval.
 #include "shell/go.h"
 
+#include <charconv>
 #include <cstdint>
 
 #include "console/console.h"
@@ -30,7 +31,11 @@ void go_generation(int row, int col) {
   if (zoom_on) fastmag(lifetop, lifeleft, magtop, magleft, magrows, magcols);
   vid_set_pos(row, col);
   ++gen;
-  vprintf("%u", static_cast<unsigned>(gen));
+  // The counter's digits, as "%u" writes them, without formatting a text
+  // through the C library every generation.
+  char digits[8];
+  *std::to_chars(digits, digits + sizeof digits - 1, static_cast<unsigned>(gen)).ptr = '\0';
+  vputs(digits);
 }
 
 bool go_running = false;
