@@ -793,7 +793,7 @@ BRINDLEX_AVX512_BEGIN
 // _mm512_ternarylogic_epi64 tables: bit (a << 2 | b << 1 | c) is f(a, b, c).
 constexpr int kXor3 = 0x96, kMajority = 0xE8, kOrAnd = 0xF8 /* a | b & c */,
               kOnlyBC = 0x08 /* ~a & b & c */, kEitherAnd = 0xA8 /* (a | b) & c */,
-              kSelect = 0xD8 /* c ? b : a */;
+              kSelect = 0xD8 /* c ? b : a */, kAndXor = 0x6A /* (a & b) ^ c */;
 
 template <int kImm>
 inline __m512i tern(__m512i a, __m512i b, __m512i c) {
@@ -942,10 +942,80 @@ void put_reused_avx512(const Plan& plan, int side) {
     }
 }
 
+// The instructions beyond AVX-512F/BW/VL that the 512-bit path takes where
+// the processor has them (dolife_512_bits): AVX-512 VBMI2's funnel shifts
+// and GFNI's bit-matrix product. They are written out in assembly because
+// the compiler checks an intrinsic against the target of the function it is
+// written in, and the F/BW/VL variant of the same loop must hold none of
+// them.
+//
+// The neighbour words' pairs of bits shifted in: m >> 2 with the word on the
+// left's lowest pair on top, m << 2 with the word on the right's highest
+// pair at the bottom.
+template <bool kBits>
+inline __m512i from_left(__m512i m, __m512i before) {
+  if constexpr (kBits) {
+    __m512i r;
+    asm("vpshrdq $2, %2, %1, %0" : "=v"(r) : "v"(m), "v"(before));
+    return r;
+  } else {
+    return _mm512_or_si512(_mm512_srli_epi64(m, 2), _mm512_slli_epi64(before, 62));
+  }
+}
+template <bool kBits>
+inline __m512i from_right(__m512i m, __m512i after) {
+  if constexpr (kBits) {
+    __m512i r;
+    asm("vpshldq $2, %2, %1, %0" : "=v"(r) : "v"(m), "v"(after));
+    return r;
+  } else {
+    return _mm512_or_si512(_mm512_slli_epi64(m, 2), _mm512_srli_epi64(after, 62));
+  }
+}
+
+// The pending flags of kRows rows (two or four) from their differences d
+// (old ^ new, a register each): the OR of each row's bytes, row i's in byte
+// 8 / kRows * i of the result. The rows' lanes are ORed down to 8 / kRows
+// each first; then either every lane's 8 x 8 matrix of bits is transposed
+// (byte b of the transpose is nonzero where a byte of the lane has bit b, so
+// one byte test gives the OR of the lane's bytes as mask bits), or the
+// lanes are ORed down to one and its bytes folded by shifts.
+inline __m512i halves(__m512i a, __m512i b) {  // a's lanes ORed into four, then b's
+  return _mm512_or_si512(_mm512_shuffle_i64x2(a, b, 0x44), _mm512_shuffle_i64x2(a, b, 0xEE));
+}
+template <int kRows, bool kBits>
+inline uint64_t pending_bytes(const __m512i* d) {
+  static_assert(kRows == 2 || kRows == 4);
+  __m512i x = halves(d[0], d[1]);
+  if constexpr (kRows == 4) {
+    const __m512i y = halves(d[2], d[3]);
+    x = _mm512_or_si512(_mm512_shuffle_i64x2(x, y, 0x88), _mm512_shuffle_i64x2(x, y, 0xDD));
+  }
+  if constexpr (kBits) {
+    const __m512i unit = _mm512_set1_epi64(0x8040201008040201ll);  // byte b: bit b
+    __m512i transposed;
+    asm("vgf2p8affineqb $0, %2, %1, %0" : "=v"(transposed) : "v"(unit), "v"(x));
+    uint64_t m = _mm512_test_epi8_mask(transposed, transposed);
+    for (int s = 32 / kRows; s >= 8; s /= 2) m |= m >> s;  // a row's bytes of m into its first
+    return m;
+  } else {
+    if constexpr (kRows == 2) x = _mm512_or_si512(x, _mm512_shuffle_i64x2(x, x, 0xB1));
+    x = _mm512_or_si512(x, _mm512_shuffle_epi32(x, _MM_PERM_BADC));
+    x = _mm512_or_si512(x, _mm512_srli_epi64(x, 32));
+    x = _mm512_or_si512(x, _mm512_srli_epi64(x, 16));
+    x = _mm512_or_si512(x, _mm512_srli_epi64(x, 8));
+    return static_cast<uint64_t>(_mm_cvtsi128_si64(_mm512_cvtepi64_epi8(x)));
+  }
+}
+
 // The computing loop holds a row's first eight words in one register; the
 // ninth of a wide row is done in the integer registers beside it, where a
-// second vector would double the work for one word.
-template <int kChrs>
+// second vector would double the work for one word. Two row pairs go through
+// side by side where they follow each other, and their four rows' pending
+// flags come out of one fold. A computed row goes into its record and into
+// the image whether it changed or not: unchanged, its bytes are the image's
+// own, and no branch waits for the flag.
+template <int kChrs, bool kBits>
 void generation_avx512() {
   using R = Row512<kChrs>;
   constexpr bool kSpare = kChrs == 72;
@@ -964,61 +1034,55 @@ void generation_avx512() {
   const __m512i keep = _mm512_load_si512(keep_w);
   [[maybe_unused]] const uint64_t keep_spare = keep_w[8];
   const __m512i even = _mm512_set1_epi64(static_cast<long long>(kEven));
-  const __m512i odd = _mm512_set1_epi64(static_cast<long long>(~kEven));
   const __m512i swap =
       _mm512_broadcast_i32x4(_mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8));
   const __m512i zero = _mm512_setzero_si512();
-  const __m512i tail = kSpare ? _mm512_set1_epi64(-1) : R::tail();
+  [[maybe_unused]] const __m512i tail = R::tail();
+  [[maybe_unused]] const __mmask64 row_bytes = kSpare ? ~0ull : (1ull << kChrs) - 1;
 
-  // A row's first 64 bytes and its ninth word, in cell order, the non-cell
-  // bits as they are.
+  // A row as it stands: its first 64 bytes (any past the row cleared), the
+  // same in cell order, and its ninth word in cell order.
+  struct Row {
+    __m512i raw, cells;
+    uint64_t spare;
+  };
+  auto row_at = [&](int off) {
+    const uint8_t* p = img + off;
+    __m512i raw = _mm512_loadu_si512(p);
+    if constexpr (!kSpare) raw = _mm512_and_si512(raw, tail);
+    return Row{raw, _mm512_shuffle_epi8(raw, swap), kSpare ? load_be(p + 64) : 0};
+  };
+  // The column pair of two rows: the upper on the odd bits, the lower on the
+  // even bits, nothing else.
   struct Cells {
     __m512i v;
     uint64_t spare;
   };
-  auto cells_of = [&](int y) {
-    const uint8_t* p = img + kOff.v[y];
-    return Cells{_mm512_shuffle_epi8(_mm512_and_si512(_mm512_loadu_si512(p), tail), swap),
-                 kSpare ? load_be(p + 64) : 0};
-  };
-  // The column pair of two rows: the upper on the odd bits, the lower on the
-  // even bits, nothing else.
-  auto column_pair = [&](const Cells& upper, const Cells& lower) {
-    return Cells{tern<kSelect>(_mm512_slli_epi64(upper.v, 1), lower.v, even),
+  auto column_pair = [&](const Row& upper, const Row& lower) {
+    return Cells{tern<kSelect>(_mm512_slli_epi64(upper.cells, 1), lower.cells, even),
                  (upper.spare << 1 & ~kEven) | (lower.spare & kEven)};
   };
-  auto store = [&](int row, __m512i next, uint64_t next_spare, uint8_t pending) {
-    uint8_t* rec = result + kOff.v[row];
-    const uint16_t flags = static_cast<uint16_t>(pending * 0x0101);
-    if constexpr (kSpare) {
-      _mm512_storeu_si512(rec, next);
-      store_be(rec + 64, next_spare);
-      if (pending) {
-        _mm512_storeu_si512(img + kOff.v[row], next);
-        store_be(img + kOff.v[row] + 64, next_spare);
+  // A row's next states into its record and the image.
+  auto put = [&](int off, __m512i next, uint64_t next_spare) {
+    for (uint8_t* p : {result + off, img + off}) {
+      if constexpr (kSpare) {
+        _mm512_storeu_si512(p, next);
+        store_be(p + 64, next_spare);
+      } else {
+        _mm512_mask_storeu_epi8(p, row_bytes, next);
       }
-    } else {
-      const __m256i end = R::end_of(next);
-      R::store_end(rec, &next, end);
-      if (pending) R::store_end(img + kOff.v[row], &next, end);
     }
-    std::memcpy(rec + kChangeFlag, &flags, 2);
   };
 
-  // The pair above's lower column pair and its lowest row: all that a pair
-  // hands on, as its rows may be rewritten already.
-  Cells above{}, upper{};
-  int carried = -9;
-  for (int r = plan.todo.next(1); r >= 0;) {
-    const int y = pair_of(r);
-    if (carried != y - 2) {
-      const Cells before = cells_of(y - 1);
-      upper = cells_of(y);
-      above = column_pair(before, upper);
-    }
-    const Cells lower = cells_of(y + 1), lowest = cells_of(y + 2);
-    const Cells mid = column_pair(upper, lower), below = column_pair(lower, lowest);
-
+  // A row pair's next states in image order, and each row's old ^ new (in
+  // the wide view the ninth word's ORed into every lane, which leaves the
+  // OR of the bytes as it is).
+  struct Next {
+    __m512i upper, lower, diff_upper, diff_lower;
+    uint64_t upper_s, lower_s;
+  };
+  auto next_of = [&](const Cells& above, const Row& upper, const Row& lower, const Cells& mid,
+                     const Cells& below) {
     // s0 + 2 * s1 sums a cell's column of three; t + 2 * ab leaves the cell
     // itself out.
     const __m512i s0 = tern<kXor3>(above.v, below.v, mid.v);
@@ -1030,19 +1094,16 @@ void generation_avx512() {
       s0_s = above.spare ^ below.spare ^ mid.spare;
       s1_s = (above.spare & below.spare) | ((above.spare ^ below.spare) & mid.spare);
     }
-    // The words beside each word: the left one's lowest pair of bits comes
-    // in on top, the right one's highest at the bottom (the ninth word's,
-    // in the wide view).
+    // The words beside each word (the ninth word after the eighth, in the
+    // wide view).
     const __m512i before0 = _mm512_alignr_epi64(s0, zero, 7);
     const __m512i before1 = _mm512_alignr_epi64(s1, zero, 7);
     const __m512i next0 = kSpare ? _mm512_set1_epi64(static_cast<long long>(s0_s)) : zero;
     const __m512i next1 = kSpare ? _mm512_set1_epi64(static_cast<long long>(s1_s)) : zero;
     const __m512i after0 = _mm512_alignr_epi64(next0, s0, 1);
     const __m512i after1 = _mm512_alignr_epi64(next1, s1, 1);
-    const __m512i l0 = _mm512_or_si512(_mm512_srli_epi64(s0, 2), _mm512_slli_epi64(before0, 62));
-    const __m512i r0 = _mm512_or_si512(_mm512_slli_epi64(s0, 2), _mm512_srli_epi64(after0, 62));
-    const __m512i l1 = _mm512_or_si512(_mm512_srli_epi64(s1, 2), _mm512_slli_epi64(before1, 62));
-    const __m512i r1 = _mm512_or_si512(_mm512_slli_epi64(s1, 2), _mm512_srli_epi64(after1, 62));
+    const __m512i l0 = from_left<kBits>(s0, before0), r0 = from_right<kBits>(s0, after0);
+    const __m512i l1 = from_left<kBits>(s1, before1), r1 = from_right<kBits>(s1, after1);
     // rule(): (z | self) and exactly one of carry, l1, r1, ab.
     const __m512i z = tern<kXor3>(l0, r0, t);
     const __m512i carry = tern<kMajority>(l0, r0, t);
@@ -1050,10 +1111,13 @@ void generation_avx512() {
     const __m512i twos = tern<kOrAnd>(_mm512_and_si512(l1, r1), ab, carry);
     const __m512i one = tern<kOnlyBC>(twos, ones, keep);
     const __m512i both = tern<kEitherAnd>(z, mid.v, one);
-    const __m512i diff = _mm512_xor_si512(both, mid.v);
-    const __m512i junk = tern<kEitherAnd>(upper.v, lower.v, odd);
-    [[maybe_unused]] uint64_t both_s = 0;
-    uint64_t diff_s = 0, junk_s = 0;
+    // Back to image order: one byte swap serves both rows, as a byte's odd
+    // bits shift onto its even bits within the byte.
+    const __m512i in_order = _mm512_shuffle_epi8(both, swap);
+    const __m512i shifted = _mm512_srli_epi64(in_order, 1);
+    Next n{_mm512_and_si512(shifted, even), _mm512_and_si512(in_order, even),
+           tern<kAndXor>(shifted, even, upper.raw), tern<kAndXor>(in_order, even, lower.raw), 0,
+           0};
     if constexpr (kSpare) {
       const uint64_t last0 =
           static_cast<uint64_t>(_mm_extract_epi64(_mm512_extracti32x4_epi32(s0, 3), 1));
@@ -1061,33 +1125,82 @@ void generation_avx512() {
           static_cast<uint64_t>(_mm_extract_epi64(_mm512_extracti32x4_epi32(s1, 3), 1));
       const uint64_t l0_s = s0_s >> 2 | last0 << 62, r0_s = s0_s << 2;
       const uint64_t l1_s = s1_s >> 2 | last1 << 62, r1_s = s1_s << 2;
-      both_s = rule(l0_s, l1_s, r0_s, r1_s, above.spare ^ below.spare, above.spare & below.spare,
-                    mid.spare) &
-               keep_spare;
-      diff_s = both_s ^ mid.spare;
-      junk_s = (upper.spare | lower.spare) & ~kEven;
+      const uint64_t both_s = rule(l0_s, l1_s, r0_s, r1_s, above.spare ^ below.spare,
+                                   above.spare & below.spare, mid.spare) &
+                              keep_spare;
+      n.upper_s = both_s >> 1 & kEven;
+      n.lower_s = both_s & kEven;
+      const __m512i du = _mm512_set1_epi64(static_cast<long long>(n.upper_s ^ upper.spare));
+      const __m512i dl = _mm512_set1_epi64(static_cast<long long>(n.lower_s ^ lower.spare));
+      n.diff_upper = _mm512_or_si512(n.diff_upper, du);
+      n.diff_lower = _mm512_or_si512(n.diff_lower, dl);
     }
-    // Both rows' pending flags from one fold: within a byte, the upper row's
-    // cells sit one bit above their places in the image.
-    const uint8_t folded = or_of_bytes(or_of_lanes(diff) | diff_s);
-    uint8_t pending_upper = folded >> 1 & 0x55, pending_lower = folded & 0x55;
-    const __m512i in_order = _mm512_shuffle_epi8(both, swap);
-    const __m512i next_upper = _mm512_and_si512(_mm512_srli_epi64(in_order, 1), even);
-    const __m512i next_lower = _mm512_and_si512(in_order, even);
-    [[maybe_unused]] const uint64_t upper_s = both_s >> 1 & kEven, lower_s = both_s & kEven;
-    if ((_mm512_test_epi64_mask(junk, junk) != 0) | (junk_s != 0)) [[unlikely]] {
-      // Pixels between the cells count as changes, as they would byte by byte.
-      const __m512i du = _mm512_xor_si512(next_upper, _mm512_shuffle_epi8(upper.v, swap));
-      const __m512i dl = _mm512_xor_si512(next_lower, _mm512_shuffle_epi8(lower.v, swap));
-      pending_upper = or_of_bytes(or_of_lanes(du) | (kSpare ? upper_s ^ upper.spare : 0));
-      pending_lower = or_of_bytes(or_of_lanes(dl) | (kSpare ? lower_s ^ lower.spare : 0));
+    return n;
+  };
+
+  // Whether rows y to y + n - 1 are all computed.
+  auto all_computed = [&](int y, int n) {
+    const int i = y >> 6, s = y & 63;
+    uint64_t bits = plan.computed.w[i] >> s;
+    if (s + n > 64) bits |= plan.computed.w[i + 1] << (64 - s);
+    const uint64_t want = (1ull << n) - 1;
+    return (bits & want) == want;
+  };
+
+  // The pair above's lower column pair and its lowest row: all that a pair
+  // hands on, as its rows may be rewritten already.
+  Cells above{};
+  Row upper{};
+  // kPairs row pairs from row y on; with kAll every row of them is computed.
+  auto pairs = [&]<int kPairs, bool kAll>(int y) {
+    constexpr int n = 2 * kPairs;
+    const int odd = 0x2000 + 80 * (y >> 1), even_rows = 80 * ((y + 1) >> 1);
+    auto off = [&](int i) { return (i & 1 ? even_rows : odd) + 80 * (i >> 1); };  // row y + i
+    Row rows[n + 1];
+    rows[0] = upper;
+    for (int i = 1; i <= n; ++i) rows[i] = row_at(off(i));
+    __m512i diff[n];
+    for (int p = 0; p < kPairs; ++p) {
+      const Cells mid = column_pair(rows[2 * p], rows[2 * p + 1]);
+      const Cells below = column_pair(rows[2 * p + 1], rows[2 * p + 2]);
+      const Next next = next_of(above, rows[2 * p], rows[2 * p + 1], mid, below);
+      if (kAll || plan.computed.has(y + 2 * p)) put(off(2 * p), next.upper, next.upper_s);
+      if (kAll || plan.computed.has(y + 2 * p + 1)) put(off(2 * p + 1), next.lower, next.lower_s);
+      diff[2 * p] = next.diff_upper;
+      diff[2 * p + 1] = next.diff_lower;
+      above = below;
     }
-    if (plan.computed.has(y)) store(y, next_upper, upper_s, pending_upper);
-    if (plan.computed.has(y + 1)) store(y + 1, next_lower, lower_s, pending_lower);
-    above = below;
-    upper = lowest;
-    carried = y;
-    r = plan.todo.next(y + 2);
+    const uint64_t pending = pending_bytes<n, kBits>(diff);
+    for (int i = 0; i < n; ++i)
+      if (kAll || plan.computed.has(y + i)) {
+        const uint16_t flags = static_cast<uint16_t>(static_cast<uint8_t>(pending >> (64 / n * i)) * 0x0101);
+        std::memcpy(result + off(i) + kChangeFlag, &flags, 2);
+      }
+    upper = rows[n];
+  };
+
+  int carried = -9;
+  for (int r = plan.todo.next(1); r >= 0;) {
+    const int y = pair_of(r);
+    if (carried != y - 2) {
+      const Row before = row_at(80 * (y >> 1));  // row y - 1
+      upper = row_at(0x2000 + 80 * (y >> 1));
+      above = column_pair(before, upper);
+    }
+    if (y + 3 <= 198 && plan.todo.has(y + 2)) {
+      if (all_computed(y, 4))
+        pairs.template operator()<2, true>(y);
+      else
+        pairs.template operator()<2, false>(y);
+      carried = y + 2;
+    } else {
+      if (all_computed(y, 2))
+        pairs.template operator()<1, true>(y);
+      else
+        pairs.template operator()<1, false>(y);
+      carried = y;
+    }
+    r = plan.todo.next(carried + 2);
   }
   remember_next_states<kChrs>(plan, side, kChrs);
   put_reused_avx512<kChrs>(plan, side);
@@ -1237,7 +1350,8 @@ template <int kChrs>
 void next_generation() {
 #if BRINDLEX_HAVE_AVX2
 #if BRINDLEX_HAVE_AVX512
-  if (dolife_vectors && dolife_512) return generation_avx512<kChrs>();
+  if (dolife_vectors && dolife_512)
+    return dolife_512_bits ? generation_avx512<kChrs, true>() : generation_avx512<kChrs, false>();
 #endif
   if (dolife_vectors) return generation_avx2<kChrs>();
 #endif
@@ -1274,6 +1388,18 @@ bool dolife_512_available() {
 }
 
 bool dolife_512 = dolife_512_available();
+
+bool dolife_512_bits_available() {
+#if BRINDLEX_HAVE_AVX512
+  __builtin_cpu_init();
+  return dolife_512_available() && __builtin_cpu_supports("avx512vbmi2") &&
+         __builtin_cpu_supports("gfni");
+#else
+  return false;
+#endif
+}
+
+bool dolife_512_bits = dolife_512_bits_available();
 
 void dolife() {
   ++generations;

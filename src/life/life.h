@@ -40,6 +40,11 @@ bool dolife_vectors_available();
 // 256-bit path as well. getrow stays with 256 bits either way.
 extern bool dolife_512;
 bool dolife_512_available();
+// Whether the 512-bit path also takes AVX-512 VBMI2's funnel shifts and
+// GFNI's bit-matrix product: set where the processor has both; the tests
+// clear it to check the plain AVX-512F/BW/VL path as well.
+extern bool dolife_512_bits;
+bool dolife_512_bits_available();
 void dolife_reference();  // one table lookup per cell: the oracle and the baseline
 // The last step of dolife_reference: change := pending, changed rows into the
 // image. dolife leaves the same image, records and flags without it.

@@ -119,7 +119,7 @@ TEST_P(EngineOracle, FastEngineMatchesTheReferenceBitForBit) {
 // Every density on the vector paths, and a few on the 64-bit one.
 std::vector<SoupCase> soup_cases() {
   std::vector<SoupCase> cases;
-  for (const Path& path : {testing::kAvx512, testing::kAvx2})
+  for (const Path& path : {testing::kAvx512Bits, testing::kAvx512, testing::kAvx2})
     for (const Geometry& g : {kNormal, kWide})
       for (int percent : {5, 20, 35, 60}) cases.push_back({g, percent, path});
   for (auto [g, percent] : {std::pair{kNormal, 35}, {kWide, 5}, {kWide, 60}})

@@ -27,29 +27,33 @@ inline void use_geometry(const Geometry& g) {
   lifecols = g.cols;
 }
 
-// The engine's paths: 64-bit words, 256-bit and 512-bit registers. A path
-// this build or processor lacks is skipped.
+// The engine's paths: 64-bit words, 256-bit and 512-bit registers, the
+// latter plain (AVX-512F/BW/VL) and with VBMI2 and GFNI. A path this build
+// or processor lacks is skipped.
 struct Path {
   const char* name;
-  bool vectors, wide_registers;
+  bool vectors, wide_registers, bits;
 };
-inline constexpr Path kWords64{"words64", false, false};
-inline constexpr Path kAvx2{"avx2", true, false};
-inline constexpr Path kAvx512{"avx512", true, true};
-inline constexpr Path kPaths[] = {kWords64, kAvx2, kAvx512};
+inline constexpr Path kWords64{"words64", false, false, false};
+inline constexpr Path kAvx2{"avx2", true, false, false};
+inline constexpr Path kAvx512{"avx512", true, true, false};
+inline constexpr Path kAvx512Bits{"avx512bits", true, true, true};
+inline constexpr Path kPaths[] = {kWords64, kAvx2, kAvx512, kAvx512Bits};
 
 inline bool path_available(const Path& p) {
   return (!p.vectors || dolife_vectors_available()) &&
-         (!p.wide_registers || dolife_512_available());
+         (!p.wide_registers || dolife_512_available()) && (!p.bits || dolife_512_bits_available());
 }
 inline void use_path(const Path& p) {
   dolife_vectors = p.vectors;
   dolife_512 = p.wide_registers;
+  dolife_512_bits = p.bits;
 }
 // What start-up chooses.
 inline void default_path() {
   dolife_vectors = dolife_vectors_available();
   dolife_512 = dolife_512_available();
+  dolife_512_bits = dolife_512_bits_available();
 }
 
 inline uint8_t* image_row(int pixel_row) { return universe_image() + pc::row_offset(pixel_row); }
