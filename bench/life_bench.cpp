@@ -4,9 +4,11 @@
 // was before it remembered generations (before, before64:
 // bench/baselines/engine_before_memory.cpp) and before the one-pass version
 // (old, old64: bench/baselines/engine_before_one_pass.cpp). dolife takes the
-// path start-up chooses (512-bit registers where the processor has them),
-// dolife256 the 256-bit one, dolife64 and the 64 kinds the 64-bit one. One
-// iteration is one generation of the whole universe, copy-back included.
+// path start-up chooses (512-bit registers where the processor has them,
+// with VBMI2 and GFNI where it has those too), dolife512f the plain
+// AVX-512F/BW/VL one, dolife256 the 256-bit one, dolife64 and the 64 kinds
+// the 64-bit one. One iteration is one generation of the whole universe,
+// copy-back included.
 //
 // soup35  35 % random cells from a fixed seed. The soup is put back every 64
 //         generations (untimed), so every timed generation is one of the first
@@ -97,9 +99,19 @@ void words256() {
   dolife_512 = wide;
 }
 
+// The 512-bit path without VBMI2 and GFNI, where start-up would take them.
+template <void (*kEngine)()>
+void words512f() {
+  const bool bits = dolife_512_bits;
+  dolife_512_bits = false;
+  kEngine();
+  dolife_512_bits = bits;
+}
+
 using EngineFn = void (*)();
 constexpr std::pair<const char*, EngineFn> kEngines[] = {
     {"dolife", dolife},
+    {"dolife512f", words512f<dolife>},
     {"dolife256", words256<dolife>},
     {"reference", dolife_reference},
     {"before", before_memory::dolife_before_memory},
