@@ -793,7 +793,7 @@ BRINDLEX_AVX512_BEGIN
 // _mm512_ternarylogic_epi64 tables: bit (a << 2 | b << 1 | c) is f(a, b, c).
 constexpr int kXor3 = 0x96, kMajority = 0xE8, kOrAnd = 0xF8 /* a | b & c */,
               kOnlyBC = 0x08 /* ~a & b & c */, kEitherAnd = 0xA8 /* (a | b) & c */,
-              kSelect = 0xD8 /* c ? b : a */, kAndXor = 0x6A /* (a & b) ^ c */;
+              kSelect = 0xD8 /* c ? b : a */, kXorAnd = 0x28 /* (a ^ b) & c */;
 
 template <int kImm>
 inline __m512i tern(__m512i a, __m512i b, __m512i c) {
@@ -974,38 +974,41 @@ inline __m512i from_right(__m512i m, __m512i after) {
 }
 
 // The pending flags of kRows rows (two or four) from their differences d
-// (old ^ new, a register each): the OR of each row's bytes, row i's in byte
-// 8 / kRows * i of the result. The rows' lanes are ORed down to 8 / kRows
-// each first; then either every lane's 8 x 8 matrix of bits is transposed
-// (byte b of the transpose is nonzero where a byte of the lane has bit b, so
-// one byte test gives the OR of the lane's bytes as mask bits), or the
-// lanes are ORed down to one and its bytes folded by shifts.
+// (old ^ new, a register each): the OR of each row's bytes, twice (the
+// change flag and the pending flag), row i's at bit 64 / kRows * i of the
+// result. The rows' lanes are ORed down to 8 / kRows each first; then
+// either every lane's 8 x 8 matrix of bits is transposed (byte b of the
+// transpose is nonzero where a byte of the lane has bit b, so one byte test
+// gives the OR of the lane's bytes as mask bits), or the lanes are ORed
+// down to one and its bytes folded by shifts.
 inline __m512i halves(__m512i a, __m512i b) {  // a's lanes ORed into four, then b's
   return _mm512_or_si512(_mm512_shuffle_i64x2(a, b, 0x44), _mm512_shuffle_i64x2(a, b, 0xEE));
 }
 template <int kRows, bool kBits>
-inline uint64_t pending_bytes(const __m512i* d) {
+inline uint64_t pending_flags(const __m512i* d) {
   static_assert(kRows == 2 || kRows == 4);
   __m512i x = halves(d[0], d[1]);
   if constexpr (kRows == 4) {
     const __m512i y = halves(d[2], d[3]);
     x = _mm512_or_si512(_mm512_shuffle_i64x2(x, y, 0x88), _mm512_shuffle_i64x2(x, y, 0xDD));
   }
+  uint64_t m;  // row i's OR in byte 8 / kRows * i
   if constexpr (kBits) {
     const __m512i unit = _mm512_set1_epi64(0x8040201008040201ll);  // byte b: bit b
     __m512i transposed;
     asm("vgf2p8affineqb $0, %2, %1, %0" : "=v"(transposed) : "v"(unit), "v"(x));
-    uint64_t m = _mm512_test_epi8_mask(transposed, transposed);
-    for (int s = 32 / kRows; s >= 8; s /= 2) m |= m >> s;  // a row's bytes of m into its first
-    return m;
+    m = _mm512_test_epi8_mask(transposed, transposed);
+    for (int s = 32 / kRows; s >= 8; s /= 2) m |= m >> s;
   } else {
     if constexpr (kRows == 2) x = _mm512_or_si512(x, _mm512_shuffle_i64x2(x, x, 0xB1));
     x = _mm512_or_si512(x, _mm512_shuffle_epi32(x, _MM_PERM_BADC));
     x = _mm512_or_si512(x, _mm512_srli_epi64(x, 32));
     x = _mm512_or_si512(x, _mm512_srli_epi64(x, 16));
     x = _mm512_or_si512(x, _mm512_srli_epi64(x, 8));
-    return static_cast<uint64_t>(_mm_cvtsi128_si64(_mm512_cvtepi64_epi8(x)));
+    m = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm512_cvtepi64_epi8(x)));
   }
+  m &= kRows == 4 ? 0x00FF00FF00FF00FFull : 0x000000FF000000FFull;
+  return m | m << 8;
 }
 
 // The computing loop holds a row's first eight words in one register; the
@@ -1040,16 +1043,17 @@ void generation_avx512() {
   [[maybe_unused]] const __m512i tail = R::tail();
   [[maybe_unused]] const __mmask64 row_bytes = kSpare ? ~0ull : (1ull << kChrs) - 1;
 
-  // A row as it stands: its first 64 bytes (any past the row cleared), the
-  // same in cell order, and its ninth word in cell order.
+  // A row as it stands: its first 64 bytes, the same in cell order, and its
+  // ninth word in cell order. Bytes past a normal row are read with it, but
+  // reach only the border column's next states and those after it, which
+  // keep clears, and the differences, which the tail mask clears.
   struct Row {
     __m512i raw, cells;
     uint64_t spare;
   };
   auto row_at = [&](int off) {
     const uint8_t* p = img + off;
-    __m512i raw = _mm512_loadu_si512(p);
-    if constexpr (!kSpare) raw = _mm512_and_si512(raw, tail);
+    const __m512i raw = _mm512_loadu_si512(p);
     return Row{raw, _mm512_shuffle_epi8(raw, swap), kSpare ? load_be(p + 64) : 0};
   };
   // The column pair of two rows: the upper on the odd bits, the lower on the
@@ -1115,9 +1119,14 @@ void generation_avx512() {
     // bits shift onto its even bits within the byte.
     const __m512i in_order = _mm512_shuffle_epi8(both, swap);
     const __m512i shifted = _mm512_srli_epi64(in_order, 1);
-    Next n{_mm512_and_si512(shifted, even), _mm512_and_si512(in_order, even),
-           tern<kAndXor>(shifted, even, upper.raw), tern<kAndXor>(in_order, even, lower.raw), 0,
-           0};
+    const __m512i next_upper = _mm512_and_si512(shifted, even);
+    const __m512i next_lower = _mm512_and_si512(in_order, even);
+    Next n{next_upper, next_lower, _mm512_xor_si512(next_upper, upper.raw),
+           _mm512_xor_si512(next_lower, lower.raw), 0, 0};
+    if constexpr (!kSpare) {
+      n.diff_upper = tern<kXorAnd>(next_upper, upper.raw, tail);
+      n.diff_lower = tern<kXorAnd>(next_lower, lower.raw, tail);
+    }
     if constexpr (kSpare) {
       const uint64_t last0 =
           static_cast<uint64_t>(_mm_extract_epi64(_mm512_extracti32x4_epi32(s0, 3), 1));
@@ -1138,24 +1147,40 @@ void generation_avx512() {
     return n;
   };
 
-  // Whether rows y to y + n - 1 are all computed.
-  auto all_computed = [&](int y, int n) {
-    const int i = y >> 6, s = y & 63;
-    uint64_t bits = plan.computed.w[i] >> s;
-    if (s + n > 64) bits |= plan.computed.w[i + 1] << (64 - s);
-    const uint64_t want = (1ull << n) - 1;
-    return (bits & want) == want;
+  // The row pairs as bits, pair k holding rows 2k + 1 and 2k + 2: those to
+  // do, and those whose two rows are both computed.
+  using Pairs = unsigned __int128;
+  auto pairs_of = [](const RowSet& odd_rows) {  // bit k: row 2k + 1
+    Pairs bits = 0;
+    for (int i = 0; i < 4; ++i) {
+      uint64_t x = odd_rows.w[i] >> 1 & kEven;
+      x = (x | x >> 1) & 0x3333333333333333ull;
+      x = (x | x >> 2) & 0x0F0F0F0F0F0F0F0Full;
+      x = (x | x >> 4) & 0x00FF00FF00FF00FFull;
+      x = (x | x >> 8) & 0x0000FFFF0000FFFFull;
+      x = (x | x >> 16) & 0x00000000FFFFFFFFull;
+      bits |= Pairs{x} << (32 * i);
+    }
+    return bits;
   };
+  auto lowest = [](Pairs bits) {  // bits != 0
+    const uint64_t low = static_cast<uint64_t>(bits);
+    return low ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<uint64_t>(bits >> 64));
+  };
+  const Pairs whole = pairs_of(plan.computed & shifted_up(plan.computed));
 
   // The pair above's lower column pair and its lowest row: all that a pair
   // hands on, as its rows may be rewritten already.
   Cells above{};
   Row upper{};
-  // kPairs row pairs from row y on; with kAll every row of them is computed.
-  auto pairs = [&]<int kPairs, bool kAll>(int y) {
+  // kPairs row pairs from pair k on; with kAll every row of them is computed.
+  auto pairs = [&]<int kPairs, bool kAll>(int k) {
     constexpr int n = 2 * kPairs;
-    const int odd = 0x2000 + 80 * (y >> 1), even_rows = 80 * ((y + 1) >> 1);
-    auto off = [&](int i) { return (i & 1 ? even_rows : odd) + 80 * (i >> 1); };  // row y + i
+    const long base = 80L * k;
+    // Row 2k + 1 + i: the odd rows in the second bank, from row 2k + 1; the
+    // even rows in the first, from row 2k + 2.
+    auto off = [&](int i) { return base + (i & 1 ? 80 : 0x2000) + 80 * (i >> 1); };
+    auto computed = [&](int i) { return kAll || plan.computed.has(2 * k + 1 + i); };
     Row rows[n + 1];
     rows[0] = upper;
     for (int i = 1; i <= n; ++i) rows[i] = row_at(off(i));
@@ -1164,43 +1189,41 @@ void generation_avx512() {
       const Cells mid = column_pair(rows[2 * p], rows[2 * p + 1]);
       const Cells below = column_pair(rows[2 * p + 1], rows[2 * p + 2]);
       const Next next = next_of(above, rows[2 * p], rows[2 * p + 1], mid, below);
-      if (kAll || plan.computed.has(y + 2 * p)) put(off(2 * p), next.upper, next.upper_s);
-      if (kAll || plan.computed.has(y + 2 * p + 1)) put(off(2 * p + 1), next.lower, next.lower_s);
+      if (computed(2 * p)) put(off(2 * p), next.upper, next.upper_s);
+      if (computed(2 * p + 1)) put(off(2 * p + 1), next.lower, next.lower_s);
       diff[2 * p] = next.diff_upper;
       diff[2 * p + 1] = next.diff_lower;
       above = below;
     }
-    const uint64_t pending = pending_bytes<n, kBits>(diff);
+    const uint64_t flags = pending_flags<n, kBits>(diff);
     for (int i = 0; i < n; ++i)
-      if (kAll || plan.computed.has(y + i)) {
-        const uint16_t flags = static_cast<uint16_t>(static_cast<uint8_t>(pending >> (64 / n * i)) * 0x0101);
-        std::memcpy(result + off(i) + kChangeFlag, &flags, 2);
+      if (computed(i)) {
+        const uint16_t both = static_cast<uint16_t>(flags >> (64 / n * i));
+        std::memcpy(result + off(i) + kChangeFlag, &both, 2);
       }
     upper = rows[n];
   };
 
-  int carried = -9;
-  for (int r = plan.todo.next(1); r >= 0;) {
-    const int y = pair_of(r);
-    if (carried != y - 2) {
-      const Row before = row_at(80 * (y >> 1));  // row y - 1
-      upper = row_at(0x2000 + 80 * (y >> 1));
-      above = column_pair(before, upper);
-    }
-    if (y + 3 <= 198 && plan.todo.has(y + 2)) {
-      if (all_computed(y, 4))
-        pairs.template operator()<2, true>(y);
+  // Each run of pairs to do, two pairs at a time.
+  for (Pairs left = pairs_of(plan.todo); left != 0;) {
+    int k = lowest(left);
+    const int end = k + lowest(~(left >> k));
+    left &= ~((Pairs{1} << end) - 1);
+    const Row before = row_at(80 * k);  // row 2k
+    upper = row_at(0x2000 + 80 * k);
+    above = column_pair(before, upper);
+    for (; k + 2 <= end; k += 2) {
+      if ((whole >> k & 3) == 3)
+        pairs.template operator()<2, true>(k);
       else
-        pairs.template operator()<2, false>(y);
-      carried = y + 2;
-    } else {
-      if (all_computed(y, 2))
-        pairs.template operator()<1, true>(y);
-      else
-        pairs.template operator()<1, false>(y);
-      carried = y;
+        pairs.template operator()<2, false>(k);
     }
-    r = plan.todo.next(carried + 2);
+    if (k < end) {
+      if (whole >> k & 1)
+        pairs.template operator()<1, true>(k);
+      else
+        pairs.template operator()<1, false>(k);
+    }
   }
   remember_next_states<kChrs>(plan, side, kChrs);
   put_reused_avx512<kChrs>(plan, side);
