@@ -793,7 +793,7 @@ BRINDLEX_AVX512_BEGIN
 // _mm512_ternarylogic_epi64 tables: bit (a << 2 | b << 1 | c) is f(a, b, c).
 constexpr int kXor3 = 0x96, kMajority = 0xE8, kOrAnd = 0xF8 /* a | b & c */,
               kOnlyBC = 0x08 /* ~a & b & c */, kEitherAnd = 0xA8 /* (a | b) & c */,
-              kSelect = 0xD8 /* c ? b : a */, kXorAnd = 0x28 /* (a ^ b) & c */;
+              kSelect = 0xD8 /* c ? b : a */, kXorAnd = 0x28 /* (a ^ b) & c */, kOr3 = 0xFE;
 
 template <int kImm>
 inline __m512i tern(__m512i a, __m512i b, __m512i c) {
@@ -951,7 +951,8 @@ void put_reused_avx512(const Plan& plan, int side) {
 //
 // The neighbour words' pairs of bits shifted in: m >> 2 with the word on the
 // left's lowest pair on top, m << 2 with the word on the right's highest
-// pair at the bottom.
+// pair at the bottom; in 512-bit registers and, for the ninth words of the
+// wide view, in 128-bit ones.
 template <bool kBits>
 inline __m512i from_left(__m512i m, __m512i before) {
   if constexpr (kBits) {
@@ -972,25 +973,39 @@ inline __m512i from_right(__m512i m, __m512i after) {
     return _mm512_or_si512(_mm512_slli_epi64(m, 2), _mm512_srli_epi64(after, 62));
   }
 }
+template <bool kBits>
+inline __m128i from_left(__m128i m, __m128i before) {
+  if constexpr (kBits) {
+    __m128i r;
+    asm("vpshrdq $2, %2, %1, %0" : "=v"(r) : "v"(m), "v"(before));
+    return r;
+  } else {
+    return _mm_or_si128(_mm_srli_epi64(m, 2), _mm_slli_epi64(before, 62));
+  }
+}
 
 // The pending flags of kRows rows (two or four) from their differences d
-// (old ^ new, a register each): the OR of each row's bytes, twice (the
-// change flag and the pending flag), row i's at bit 64 / kRows * i of the
-// result. The rows' lanes are ORed down to 8 / kRows each first; then
-// either every lane's 8 x 8 matrix of bits is transposed (byte b of the
-// transpose is nonzero where a byte of the lane has bit b, so one byte test
-// gives the OR of the lane's bytes as mask bits), or the lanes are ORed
-// down to one and its bytes folded by shifts.
+// (old ^ new, a register each, and in the wide view the ninth words' in
+// extra, laid out as described below): the OR of each row's bytes, twice
+// (the change flag and the pending flag), row i's at bit 64 / kRows * i of
+// the result. The rows' lanes are ORed down to 8 / kRows each first (row i
+// in lanes 8 / kRows * i on), where extra joins them; then either every
+// lane's 8 x 8 matrix of bits is transposed (byte b of the transpose is
+// nonzero where a byte of the lane has bit b, so one byte test gives the OR
+// of the lane's bytes as mask bits), or the lanes are ORed down to one and
+// its bytes folded by shifts.
 inline __m512i halves(__m512i a, __m512i b) {  // a's lanes ORed into four, then b's
   return _mm512_or_si512(_mm512_shuffle_i64x2(a, b, 0x44), _mm512_shuffle_i64x2(a, b, 0xEE));
 }
 template <int kRows, bool kBits>
-inline uint64_t pending_flags(const __m512i* d) {
+inline uint64_t pending_flags(const __m512i* d, __m512i extra) {
   static_assert(kRows == 2 || kRows == 4);
   __m512i x = halves(d[0], d[1]);
   if constexpr (kRows == 4) {
     const __m512i y = halves(d[2], d[3]);
-    x = _mm512_or_si512(_mm512_shuffle_i64x2(x, y, 0x88), _mm512_shuffle_i64x2(x, y, 0xDD));
+    x = tern<kOr3>(_mm512_shuffle_i64x2(x, y, 0x88), _mm512_shuffle_i64x2(x, y, 0xDD), extra);
+  } else {
+    x = _mm512_or_si512(x, extra);
   }
   uint64_t m;  // row i's OR in byte 8 / kRows * i
   if constexpr (kBits) {
@@ -1011,13 +1026,13 @@ inline uint64_t pending_flags(const __m512i* d) {
   return m | m << 8;
 }
 
-// The computing loop holds a row's first eight words in one register; the
-// ninth of a wide row is done in the integer registers beside it, where a
-// second vector would double the work for one word. Two row pairs go through
-// side by side where they follow each other, and their four rows' pending
-// flags come out of one fold. A computed row goes into its record and into
-// the image whether it changed or not: unchanged, its bytes are the image's
-// own, and no branch waits for the flag.
+// The computing loop holds a row pair's first eight words in one register.
+// Two row pairs go through side by side where they follow each other, and
+// their four rows' pending flags come out of one fold; in the wide view the
+// two pairs' ninth words share a 128-bit register, one a lane. A computed
+// row goes into its record and into the image whether it changed or not:
+// unchanged, its bytes are the image's own, and no branch waits for the
+// flag.
 template <int kChrs, bool kBits>
 void generation_avx512() {
   using R = Row512<kChrs>;
@@ -1035,116 +1050,193 @@ void generation_avx512() {
   const int border = lifecols;
   if (border < 32 * words) keep_w[border / 32] &= ~(3ull << (62 - 2 * (border % 32)));
   const __m512i keep = _mm512_load_si512(keep_w);
-  [[maybe_unused]] const uint64_t keep_spare = keep_w[8];
   const __m512i even = _mm512_set1_epi64(static_cast<long long>(kEven));
   const __m512i swap =
       _mm512_broadcast_i32x4(_mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8));
   const __m512i zero = _mm512_setzero_si512();
   [[maybe_unused]] const __m512i tail = R::tail();
   [[maybe_unused]] const __mmask64 row_bytes = kSpare ? ~0ull : (1ull << kChrs) - 1;
+  // The same for the ninth words, whose lanes are row pairs.
+  [[maybe_unused]] const __m128i keep_s = _mm_set1_epi64x(static_cast<long long>(keep_w[8]));
+  [[maybe_unused]] const __m128i even_s = _mm512_castsi512_si128(even);
+  [[maybe_unused]] const __m128i swap_s = _mm512_castsi512_si128(swap);
 
-  // A row as it stands: its first 64 bytes, the same in cell order, and its
-  // ninth word in cell order. Bytes past a normal row are read with it, but
-  // reach only the border column's next states and those after it, which
-  // keep clears, and the differences, which the tail mask clears.
+  // A row as it stands: its first 64 bytes, and the same in cell order.
+  // Bytes past a normal row are read with it, but reach only the border
+  // column's next states and those after it, which keep clears, and the
+  // differences, which the tail mask clears.
   struct Row {
     __m512i raw, cells;
-    uint64_t spare;
   };
-  auto row_at = [&](int off) {
-    const uint8_t* p = img + off;
-    const __m512i raw = _mm512_loadu_si512(p);
-    return Row{raw, _mm512_shuffle_epi8(raw, swap), kSpare ? load_be(p + 64) : 0};
+  auto row_at = [&](long off) {
+    const __m512i raw = _mm512_loadu_si512(img + off);
+    return Row{raw, _mm512_shuffle_epi8(raw, swap)};
   };
-  // The column pair of two rows: the upper on the odd bits, the lower on the
-  // even bits, nothing else.
-  struct Cells {
-    __m512i v;
-    uint64_t spare;
+  // The column pair of two rows (or two lanes of ninth words, in cell
+  // order): the upper on the odd bits, the lower on the even bits, nothing
+  // else.
+  auto column_pair = [&](__m512i upper, __m512i lower) {
+    return tern<kSelect>(_mm512_slli_epi64(upper, 1), lower, even);
   };
-  auto column_pair = [&](const Row& upper, const Row& lower) {
-    return Cells{tern<kSelect>(_mm512_slli_epi64(upper.cells, 1), lower.cells, even),
-                 (upper.spare << 1 & ~kEven) | (lower.spare & kEven)};
+  auto column_pair_s = [&](__m128i upper, __m128i lower) {
+    return _mm_ternarylogic_epi64(_mm_slli_epi64(upper, 1), lower, even_s, kSelect);
   };
-  // A row's next states into its record and the image.
-  auto put = [&](int off, __m512i next, uint64_t next_spare) {
-    for (uint8_t* p : {result + off, img + off}) {
-      if constexpr (kSpare) {
-        _mm512_storeu_si512(p, next);
-        store_be(p + 64, next_spare);
-      } else {
-        _mm512_mask_storeu_epi8(p, row_bytes, next);
-      }
-    }
+  // A ninth word as it stands, in lane 0.
+  auto spare_at = [&](long off) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(img + off + 64));
   };
 
-  // A row pair's next states in image order, and each row's old ^ new (in
-  // the wide view the ninth word's ORed into every lane, which leaves the
-  // OR of the bytes as it is).
-  struct Next {
-    __m512i upper, lower, diff_upper, diff_lower;
-    uint64_t upper_s, lower_s;
-  };
-  auto next_of = [&](const Cells& above, const Row& upper, const Row& lower, const Cells& mid,
-                     const Cells& below) {
-    // s0 + 2 * s1 sums a cell's column of three; t + 2 * ab leaves the cell
-    // itself out.
-    const __m512i s0 = tern<kXor3>(above.v, below.v, mid.v);
-    const __m512i s1 = tern<kMajority>(above.v, below.v, mid.v);
-    const __m512i t = _mm512_xor_si512(above.v, below.v);
-    const __m512i ab = _mm512_and_si512(above.v, below.v);
-    [[maybe_unused]] uint64_t s0_s = 0, s1_s = 0;
+  // The pair above's lower column pair and its lowest row (and their ninth
+  // words): all that a pair hands on, as its rows may be rewritten already.
+  __m512i above{};
+  Row upper{};
+  [[maybe_unused]] __m128i above_s{}, upper_s{};
+  // kPairs row pairs from pair k on; with kAll every row of them is computed.
+  auto pairs = [&]<int kPairs, bool kAll>(int k) {
+    constexpr int n = 2 * kPairs;
+    const long base = 80L * k;
+    // Row 2k + 1 + i: the odd rows in the second bank, from row 2k + 1; the
+    // even rows in the first, from row 2k + 2.
+    auto off = [&](int i) { return base + (i & 1 ? 80 : 0x2000) + 80 * (i >> 1); };
+    auto computed = [&](int i) { return kAll || plan.computed.has(2 * k + 1 + i); };
+    Row rows[n + 1];
+    rows[0] = upper;
+    for (int i = 1; i <= n; ++i) rows[i] = row_at(off(i));
+
+    // The ninth words: lane p for pair p, its upper row (u), lower row (l)
+    // and the row below them (w), as they stand and in cell order, then the
+    // column sums around them.
+    [[maybe_unused]] __m128i u_s, l_s, s0_s, s1_s, t_s, ab_s, mid_s;
     if constexpr (kSpare) {
-      s0_s = above.spare ^ below.spare ^ mid.spare;
-      s1_s = (above.spare & below.spare) | ((above.spare ^ below.spare) & mid.spare);
+      __m128i w_s;
+      if constexpr (kPairs == 2) {
+        const __m128i r1 = spare_at(off(1)), r2 = spare_at(off(2));
+        const __m128i r3 = spare_at(off(3)), r4 = spare_at(off(4));
+        u_s = _mm_unpacklo_epi64(upper_s, r2);
+        l_s = _mm_unpacklo_epi64(r1, r3);
+        w_s = _mm_unpacklo_epi64(r2, r4);
+        upper_s = r4;
+      } else {
+        u_s = upper_s;
+        l_s = spare_at(off(1));
+        w_s = spare_at(off(2));
+        upper_s = w_s;
+      }
+      const __m128i l_cells = _mm_shuffle_epi8(l_s, swap_s);
+      mid_s = column_pair_s(_mm_shuffle_epi8(u_s, swap_s), l_cells);
+      const __m128i below_s = column_pair_s(l_cells, _mm_shuffle_epi8(w_s, swap_s));
+      const __m128i over_s = kPairs == 2 ? _mm_unpacklo_epi64(above_s, below_s) : above_s;
+      s0_s = _mm_ternarylogic_epi64(over_s, below_s, mid_s, kXor3);
+      s1_s = _mm_ternarylogic_epi64(over_s, below_s, mid_s, kMajority);
+      t_s = _mm_xor_si128(over_s, below_s);
+      ab_s = _mm_and_si128(over_s, below_s);
+      above_s = kPairs == 2 ? _mm_unpackhi_epi64(below_s, below_s) : below_s;
     }
-    // The words beside each word (the ninth word after the eighth, in the
-    // wide view).
-    const __m512i before0 = _mm512_alignr_epi64(s0, zero, 7);
-    const __m512i before1 = _mm512_alignr_epi64(s1, zero, 7);
-    const __m512i next0 = kSpare ? _mm512_set1_epi64(static_cast<long long>(s0_s)) : zero;
-    const __m512i next1 = kSpare ? _mm512_set1_epi64(static_cast<long long>(s1_s)) : zero;
-    const __m512i after0 = _mm512_alignr_epi64(next0, s0, 1);
-    const __m512i after1 = _mm512_alignr_epi64(next1, s1, 1);
-    const __m512i l0 = from_left<kBits>(s0, before0), r0 = from_right<kBits>(s0, after0);
-    const __m512i l1 = from_left<kBits>(s1, before1), r1 = from_right<kBits>(s1, after1);
-    // rule(): (z | self) and exactly one of carry, l1, r1, ab.
-    const __m512i z = tern<kXor3>(l0, r0, t);
-    const __m512i carry = tern<kMajority>(l0, r0, t);
-    const __m512i ones = tern<kXor3>(_mm512_xor_si512(l1, r1), ab, carry);
-    const __m512i twos = tern<kOrAnd>(_mm512_and_si512(l1, r1), ab, carry);
-    const __m512i one = tern<kOnlyBC>(twos, ones, keep);
-    const __m512i both = tern<kEitherAnd>(z, mid.v, one);
-    // Back to image order: one byte swap serves both rows, as a byte's odd
-    // bits shift onto its even bits within the byte.
-    const __m512i in_order = _mm512_shuffle_epi8(both, swap);
-    const __m512i shifted = _mm512_srli_epi64(in_order, 1);
-    const __m512i next_upper = _mm512_and_si512(shifted, even);
-    const __m512i next_lower = _mm512_and_si512(in_order, even);
-    Next n{next_upper, next_lower, _mm512_xor_si512(next_upper, upper.raw),
-           _mm512_xor_si512(next_lower, lower.raw), 0, 0};
-    if constexpr (!kSpare) {
-      n.diff_upper = tern<kXorAnd>(next_upper, upper.raw, tail);
-      n.diff_lower = tern<kXorAnd>(next_lower, lower.raw, tail);
+
+    __m512i diff[n], last0{}, last1{};
+    for (int p = 0; p < kPairs; ++p) {
+      const __m512i self = column_pair(rows[2 * p].cells, rows[2 * p + 1].cells);
+      const __m512i below = column_pair(rows[2 * p + 1].cells, rows[2 * p + 2].cells);
+      // s0 + 2 * s1 sums a cell's column of three; t + 2 * ab leaves the
+      // cell itself out.
+      const __m512i s0 = tern<kXor3>(above, below, self);
+      const __m512i s1 = tern<kMajority>(above, below, self);
+      const __m512i t = _mm512_xor_si512(above, below);
+      const __m512i ab = _mm512_and_si512(above, below);
+      above = below;
+      // The words beside each word: none left of the first, and right of
+      // the eighth none or the pair's ninth.
+      const __m512i before0 = _mm512_alignr_epi64(s0, zero, 7);
+      const __m512i before1 = _mm512_alignr_epi64(s1, zero, 7);
+      __m512i after0, after1;
+      if constexpr (!kSpare) {
+        after0 = _mm512_alignr_epi64(zero, s0, 1);
+        after1 = _mm512_alignr_epi64(zero, s1, 1);
+      } else if (p == 0) {
+        after0 = _mm512_alignr_epi64(_mm512_castsi128_si512(s0_s), s0, 1);
+        after1 = _mm512_alignr_epi64(_mm512_castsi128_si512(s1_s), s1, 1);
+        last0 = s0;
+        last1 = s1;
+      } else {
+        const __m512i next_lane = _mm512_set_epi64(9, 7, 6, 5, 4, 3, 2, 1);
+        after0 = _mm512_permutex2var_epi64(s0, next_lane, _mm512_castsi128_si512(s0_s));
+        after1 = _mm512_permutex2var_epi64(s1, next_lane, _mm512_castsi128_si512(s1_s));
+        // Each pair's eighth words, lane p for pair p.
+        const __m512i eighths = _mm512_set_epi64(0, 0, 0, 0, 0, 0, 15, 7);
+        last0 = _mm512_permutex2var_epi64(last0, eighths, s0);
+        last1 = _mm512_permutex2var_epi64(last1, eighths, s1);
+      }
+      const __m512i l0 = from_left<kBits>(s0, before0), r0 = from_right<kBits>(s0, after0);
+      const __m512i l1 = from_left<kBits>(s1, before1), r1 = from_right<kBits>(s1, after1);
+      // rule(): (z | self) and exactly one of carry, l1, r1, ab.
+      const __m512i z = tern<kXor3>(l0, r0, t);
+      const __m512i carry = tern<kMajority>(l0, r0, t);
+      const __m512i ones = tern<kXor3>(_mm512_xor_si512(l1, r1), ab, carry);
+      const __m512i twos = tern<kOrAnd>(_mm512_and_si512(l1, r1), ab, carry);
+      const __m512i one = tern<kOnlyBC>(twos, ones, keep);
+      const __m512i both = tern<kEitherAnd>(z, self, one);
+      // Back to image order: one byte swap serves both rows, as a byte's
+      // odd bits shift onto its even bits within the byte.
+      const __m512i in_order = _mm512_shuffle_epi8(both, swap);
+      const __m512i next_upper = _mm512_and_si512(_mm512_srli_epi64(in_order, 1), even);
+      const __m512i next_lower = _mm512_and_si512(in_order, even);
+      for (int i : {2 * p, 2 * p + 1}) {
+        const __m512i next = i & 1 ? next_lower : next_upper;
+        if (computed(i))
+          for (uint8_t* q : {result + off(i), img + off(i)}) {
+            if constexpr (kSpare)
+              _mm512_storeu_si512(q, next);
+            else
+              _mm512_mask_storeu_epi8(q, row_bytes, next);
+          }
+        diff[i] = kSpare ? _mm512_xor_si512(next, rows[i].raw)
+                         : tern<kXorAnd>(next, rows[i].raw, tail);
+      }
     }
+
+    __m512i extra = zero;
     if constexpr (kSpare) {
-      const uint64_t last0 =
-          static_cast<uint64_t>(_mm_extract_epi64(_mm512_extracti32x4_epi32(s0, 3), 1));
-      const uint64_t last1 =
-          static_cast<uint64_t>(_mm_extract_epi64(_mm512_extracti32x4_epi32(s1, 3), 1));
-      const uint64_t l0_s = s0_s >> 2 | last0 << 62, r0_s = s0_s << 2;
-      const uint64_t l1_s = s1_s >> 2 | last1 << 62, r1_s = s1_s << 2;
-      const uint64_t both_s = rule(l0_s, l1_s, r0_s, r1_s, above.spare ^ below.spare,
-                                   above.spare & below.spare, mid.spare) &
-                              keep_spare;
-      n.upper_s = both_s >> 1 & kEven;
-      n.lower_s = both_s & kEven;
-      const __m512i du = _mm512_set1_epi64(static_cast<long long>(n.upper_s ^ upper.spare));
-      const __m512i dl = _mm512_set1_epi64(static_cast<long long>(n.lower_s ^ lower.spare));
-      n.diff_upper = _mm512_or_si512(n.diff_upper, du);
-      n.diff_lower = _mm512_or_si512(n.diff_lower, dl);
+      if constexpr (kPairs == 1) {
+        last0 = _mm512_permutexvar_epi64(_mm512_set1_epi64(7), last0);
+        last1 = _mm512_permutexvar_epi64(_mm512_set1_epi64(7), last1);
+      }
+      // The ninth words' rule; the word right of a ninth is empty.
+      const __m128i l0 = from_left<kBits>(s0_s, _mm512_castsi512_si128(last0));
+      const __m128i l1 = from_left<kBits>(s1_s, _mm512_castsi512_si128(last1));
+      const __m128i r0 = _mm_slli_epi64(s0_s, 2), r1 = _mm_slli_epi64(s1_s, 2);
+      const __m128i z = _mm_ternarylogic_epi64(l0, r0, t_s, kXor3);
+      const __m128i carry = _mm_ternarylogic_epi64(l0, r0, t_s, kMajority);
+      const __m128i ones = _mm_ternarylogic_epi64(_mm_xor_si128(l1, r1), ab_s, carry, kXor3);
+      const __m128i twos = _mm_ternarylogic_epi64(_mm_and_si128(l1, r1), ab_s, carry, kOrAnd);
+      const __m128i one = _mm_ternarylogic_epi64(twos, ones, keep_s, kOnlyBC);
+      const __m128i both = _mm_ternarylogic_epi64(z, mid_s, one, kEitherAnd);
+      const __m128i in_order = _mm_shuffle_epi8(both, swap_s);
+      const __m128i next_u = _mm_and_si128(_mm_srli_epi64(in_order, 1), even_s);
+      const __m128i next_l = _mm_and_si128(in_order, even_s);
+      for (int i = 0; i < n; ++i) {
+        if (!computed(i)) continue;
+        const __m128i next = i & 1 ? next_l : next_u;
+        for (uint8_t* q : {result + off(i) + 64, img + off(i) + 64}) {
+          if (i < 2)
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(q), next);
+          else
+            _mm_storeh_pd(reinterpret_cast<double*>(q), _mm_castsi128_pd(next));
+        }
+      }
+      // The ninth words' differences where the fold has each row's lanes.
+      const __m512i du = _mm512_castsi128_si512(_mm_xor_si128(next_u, u_s));
+      const __m512i dl = _mm512_castsi128_si512(_mm_xor_si128(next_l, l_s));
+      const __m512i lanes = kPairs == 2 ? _mm512_set_epi64(9, 9, 1, 1, 8, 8, 0, 0)
+                                        : _mm512_set_epi64(8, 8, 8, 8, 0, 0, 0, 0);
+      extra = _mm512_permutex2var_epi64(du, lanes, dl);
     }
-    return n;
+    const uint64_t flags = pending_flags<n, kBits>(diff, extra);
+    for (int i = 0; i < n; ++i)
+      if (computed(i)) {
+        const uint16_t both = static_cast<uint16_t>(flags >> (64 / n * i));
+        std::memcpy(result + off(i) + kChangeFlag, &both, 2);
+      }
+    upper = rows[n];
   };
 
   // The row pairs as bits, pair k holding rows 2k + 1 and 2k + 2: those to
@@ -1169,41 +1261,6 @@ void generation_avx512() {
   };
   const Pairs whole = pairs_of(plan.computed & shifted_up(plan.computed));
 
-  // The pair above's lower column pair and its lowest row: all that a pair
-  // hands on, as its rows may be rewritten already.
-  Cells above{};
-  Row upper{};
-  // kPairs row pairs from pair k on; with kAll every row of them is computed.
-  auto pairs = [&]<int kPairs, bool kAll>(int k) {
-    constexpr int n = 2 * kPairs;
-    const long base = 80L * k;
-    // Row 2k + 1 + i: the odd rows in the second bank, from row 2k + 1; the
-    // even rows in the first, from row 2k + 2.
-    auto off = [&](int i) { return base + (i & 1 ? 80 : 0x2000) + 80 * (i >> 1); };
-    auto computed = [&](int i) { return kAll || plan.computed.has(2 * k + 1 + i); };
-    Row rows[n + 1];
-    rows[0] = upper;
-    for (int i = 1; i <= n; ++i) rows[i] = row_at(off(i));
-    __m512i diff[n];
-    for (int p = 0; p < kPairs; ++p) {
-      const Cells mid = column_pair(rows[2 * p], rows[2 * p + 1]);
-      const Cells below = column_pair(rows[2 * p + 1], rows[2 * p + 2]);
-      const Next next = next_of(above, rows[2 * p], rows[2 * p + 1], mid, below);
-      if (computed(2 * p)) put(off(2 * p), next.upper, next.upper_s);
-      if (computed(2 * p + 1)) put(off(2 * p + 1), next.lower, next.lower_s);
-      diff[2 * p] = next.diff_upper;
-      diff[2 * p + 1] = next.diff_lower;
-      above = below;
-    }
-    const uint64_t flags = pending_flags<n, kBits>(diff);
-    for (int i = 0; i < n; ++i)
-      if (computed(i)) {
-        const uint16_t both = static_cast<uint16_t>(flags >> (64 / n * i));
-        std::memcpy(result + off(i) + kChangeFlag, &both, 2);
-      }
-    upper = rows[n];
-  };
-
   // Each run of pairs to do, two pairs at a time.
   for (Pairs left = pairs_of(plan.todo); left != 0;) {
     int k = lowest(left);
@@ -1211,7 +1268,12 @@ void generation_avx512() {
     left &= ~((Pairs{1} << end) - 1);
     const Row before = row_at(80 * k);  // row 2k
     upper = row_at(0x2000 + 80 * k);
-    above = column_pair(before, upper);
+    above = column_pair(before.cells, upper.cells);
+    if constexpr (kSpare) {
+      upper_s = spare_at(0x2000 + 80 * k);
+      above_s = column_pair_s(_mm_shuffle_epi8(spare_at(80 * k), swap_s),
+                              _mm_shuffle_epi8(upper_s, swap_s));
+    }
     for (; k + 2 <= end; k += 2) {
       if ((whole >> k & 3) == 3)
         pairs.template operator()<2, true>(k);
