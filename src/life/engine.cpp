@@ -1044,20 +1044,30 @@ void generation_avx512() {
   const Plan plan = remember_rows_avx512<kChrs>(plan_generation_avx512(), side);
   if (plan.computed.empty()) return finish_uncomputed<kChrs>(plan, kChrs);
 
-  alignas(64) uint64_t keep_w[16] = {};
-  for (int w = 0; w < words; ++w) keep_w[w] = ~0ull;
-  if (tail_bytes < 8) keep_w[words - 1] = ~0ull << (64 - 8 * tail_bytes);
-  const int border = lifecols;
-  if (border < 32 * words) keep_w[border / 32] &= ~(3ull << (62 - 2 * (border % 32)));
-  const __m512i keep = _mm512_load_si512(keep_w);
+  // The bits that may hold a next state, in cell order: inside lifechrs,
+  // not the border column. Built in the registers, as a vector loaded from
+  // words just stored would wait for the stores.
   const __m512i even = _mm512_set1_epi64(static_cast<long long>(kEven));
+  constexpr int vector_words = words < 8 ? words : 8;
+  constexpr uint64_t last_word = tail_bytes < 8 ? ~0ull << (64 - 8 * tail_bytes) : ~0ull;
+  const int border = lifecols;
+  const uint64_t border_bits = border < 32 * words ? 3ull << (62 - 2 * (border % 32)) : 0;
+  const int border_word = border < 32 * words ? border / 32 : 15;
+  const __m512i inside = _mm512_mask_set1_epi64(
+      _mm512_maskz_set1_epi64(__mmask8((1u << vector_words) - 1), -1),
+      __mmask8(1u << (vector_words - 1)), static_cast<long long>(kSpare ? ~0ull : last_word));
+  const __m512i keep = _mm512_andnot_si512(
+      _mm512_maskz_set1_epi64(__mmask8(1u << (border_word & 15)),
+                              static_cast<long long>(border_bits)),
+      inside);
+  [[maybe_unused]] const uint64_t keep_last = last_word & (border_word == 8 ? ~border_bits : ~0ull);
   const __m512i swap =
       _mm512_broadcast_i32x4(_mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8));
   const __m512i zero = _mm512_setzero_si512();
   [[maybe_unused]] const __m512i tail = R::tail();
   [[maybe_unused]] const __mmask64 row_bytes = kSpare ? ~0ull : (1ull << kChrs) - 1;
   // The same for the ninth words, whose lanes are row pairs.
-  [[maybe_unused]] const __m128i keep_s = _mm_set1_epi64x(static_cast<long long>(keep_w[8]));
+  [[maybe_unused]] const __m128i keep_s = _mm_set1_epi64x(static_cast<long long>(keep_last));
   [[maybe_unused]] const __m128i even_s = _mm512_castsi512_si128(even);
   [[maybe_unused]] const __m128i swap_s = _mm512_castsi512_si128(swap);
 
@@ -1091,14 +1101,15 @@ void generation_avx512() {
   __m512i above{};
   Row upper{};
   [[maybe_unused]] __m128i above_s{}, upper_s{};
-  // kPairs row pairs from pair k on; with kAll every row of them is computed.
-  auto pairs = [&]<int kPairs, bool kAll>(int k) {
+  // kPairs row pairs from pair k on (rows 2k + 1 on); bit i of computed says
+  // whether row 2k + 1 + i is, or with kAll every row of them is.
+  auto pairs = [&]<int kPairs, bool kAll>(int k, uint64_t computed_rows) {
     constexpr int n = 2 * kPairs;
     const long base = 80L * k;
     // Row 2k + 1 + i: the odd rows in the second bank, from row 2k + 1; the
     // even rows in the first, from row 2k + 2.
     auto off = [&](int i) { return base + (i & 1 ? 80 : 0x2000) + 80 * (i >> 1); };
-    auto computed = [&](int i) { return kAll || plan.computed.has(2 * k + 1 + i); };
+    auto computed = [&](int i) { return kAll || (computed_rows >> i & 1); };
     Row rows[n + 1];
     rows[0] = upper;
     for (int i = 1; i <= n; ++i) rows[i] = row_at(off(i));
@@ -1239,52 +1250,40 @@ void generation_avx512() {
     upper = rows[n];
   };
 
-  // The row pairs as bits, pair k holding rows 2k + 1 and 2k + 2: those to
-  // do, and those whose two rows are both computed.
-  using Pairs = unsigned __int128;
-  auto pairs_of = [](const RowSet& odd_rows) {  // bit k: row 2k + 1
-    Pairs bits = 0;
-    for (int i = 0; i < 4; ++i) {
-      uint64_t x = odd_rows.w[i] >> 1 & kEven;
-      x = (x | x >> 1) & 0x3333333333333333ull;
-      x = (x | x >> 2) & 0x0F0F0F0F0F0F0F0Full;
-      x = (x | x >> 4) & 0x00FF00FF00FF00FFull;
-      x = (x | x >> 8) & 0x0000FFFF0000FFFFull;
-      x = (x | x >> 16) & 0x00000000FFFFFFFFull;
-      bits |= Pairs{x} << (32 * i);
-    }
+  // 64 rows of a set from row y on, one a bit.
+  auto rows_from = [](const RowSet& set, int y) {
+    const int i = y >> 6, s = y & 63;
+    uint64_t bits = set.w[i] >> s;
+    if (s != 0 && i < 3) bits |= set.w[i + 1] << (64 - s);
     return bits;
   };
-  auto lowest = [](Pairs bits) {  // bits != 0
-    const uint64_t low = static_cast<uint64_t>(bits);
-    return low ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<uint64_t>(bits >> 64));
-  };
-  const Pairs whole = pairs_of(plan.computed & shifted_up(plan.computed));
-
-  // Each run of pairs to do, two pairs at a time.
-  for (Pairs left = pairs_of(plan.todo); left != 0;) {
-    int k = lowest(left);
-    const int end = k + lowest(~(left >> k));
-    left &= ~((Pairs{1} << end) - 1);
-    const Row before = row_at(80 * k);  // row 2k
-    upper = row_at(0x2000 + 80 * k);
+  // Each run of row pairs to do, two pairs at a time.
+  for (int y = plan.todo.next(1); y >= 0; y = plan.todo.next(y)) {
+    int end = y;  // the row after the run
+    for (int ones = 64; ones == 64; end += ones) ones = std::countr_one(rows_from(plan.todo, end));
+    int k = y >> 1;  // y is odd: the first row of pair k
+    const Row before = row_at(80L * k);  // row y - 1
+    upper = row_at(0x2000 + 80L * k);
     above = column_pair(before.cells, upper.cells);
     if constexpr (kSpare) {
-      upper_s = spare_at(0x2000 + 80 * k);
-      above_s = column_pair_s(_mm_shuffle_epi8(spare_at(80 * k), swap_s),
+      upper_s = spare_at(0x2000 + 80L * k);
+      above_s = column_pair_s(_mm_shuffle_epi8(spare_at(80L * k), swap_s),
                               _mm_shuffle_epi8(upper_s, swap_s));
     }
-    for (; k + 2 <= end; k += 2) {
-      if ((whole >> k & 3) == 3)
-        pairs.template operator()<2, true>(k);
+    for (; y + 4 <= end; y += 4, k += 2) {
+      const uint64_t rows = rows_from(plan.computed, y) & 15;
+      if (rows == 15)
+        pairs.template operator()<2, true>(k, rows);
       else
-        pairs.template operator()<2, false>(k);
+        pairs.template operator()<2, false>(k, rows);
     }
-    if (k < end) {
-      if (whole >> k & 1)
-        pairs.template operator()<1, true>(k);
+    if (y < end) {
+      const uint64_t rows = rows_from(plan.computed, y) & 3;
+      if (rows == 3)
+        pairs.template operator()<1, true>(k, rows);
       else
-        pairs.template operator()<1, false>(k);
+        pairs.template operator()<1, false>(k, rows);
+      y += 2;
     }
   }
   remember_next_states<kChrs>(plan, side, kChrs);
