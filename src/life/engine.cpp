@@ -784,9 +784,11 @@ BRINDLEX_AVX2_END
 #endif
 
 // The same generation eight words at a time in 512-bit registers, with
-// ternary logic for the adders: a normal row is one register, a wide one two
-// (the second holds the ninth word only). Loads and stores are masked to the
-// row's lifechrs bytes, so nothing outside the universe is read or written.
+// ternary logic for the adders: a row pair's first eight words are one
+// register, and in the wide view the ninth words of two pairs share a 128-bit
+// one. Loads read whole vectors from a row's start, which stays inside the
+// image, and keep what lies past the row out of every result; stores write
+// the row's bytes and nothing after them.
 #if BRINDLEX_HAVE_AVX512
 BRINDLEX_AVX512_BEGIN
 
@@ -1101,8 +1103,8 @@ void generation_avx512() {
   __m512i above{};
   Row upper{};
   [[maybe_unused]] __m128i above_s{}, upper_s{};
-  // kPairs row pairs from pair k on (rows 2k + 1 on); bit i of computed says
-  // whether row 2k + 1 + i is, or with kAll every row of them is.
+  // kPairs row pairs from pair k on (rows 2k + 1 on); bit i of computed_rows
+  // says whether row 2k + 1 + i is computed, or with kAll every row is.
   auto pairs = [&]<int kPairs, bool kAll>(int k, uint64_t computed_rows) {
     constexpr int n = 2 * kPairs;
     const long base = 80L * k;
@@ -1252,15 +1254,19 @@ void generation_avx512() {
 
   // 64 rows of a set from row y on, one a bit.
   auto rows_from = [](const RowSet& set, int y) {
-    const int i = y >> 6, s = y & 63;
-    uint64_t bits = set.w[i] >> s;
-    if (s != 0 && i < 3) bits |= set.w[i + 1] << (64 - s);
+    const int i = y >> 6, shift = y & 63;
+    uint64_t bits = set.w[i] >> shift;
+    if (shift != 0 && i < 3) bits |= set.w[i + 1] << (64 - shift);
     return bits;
   };
   // Each run of row pairs to do, two pairs at a time.
   for (int y = plan.todo.next(1); y >= 0; y = plan.todo.next(y)) {
     int end = y;  // the row after the run
-    for (int ones = 64; ones == 64; end += ones) ones = std::countr_one(rows_from(plan.todo, end));
+    for (;;) {
+      const int ones = std::countr_one(rows_from(plan.todo, end));
+      end += ones;
+      if (ones < 64) break;
+    }
     int k = y >> 1;  // y is odd: the first row of pair k
     const Row before = row_at(80L * k);  // row y - 1
     upper = row_at(0x2000 + 80L * k);
