@@ -1304,132 +1304,293 @@ BRINDLEX_AVX512_END
 // registers, for the browser page built with -msimd128. A wasm module with
 // these instructions does not load where the browser lacks them, so the
 // choice is the build's; the 64-bit path stays beside it for the tests.
+// The memory's rows and the flags go through the vectors as well: in a page
+// a settled universe spends more on them than on computing.
 #if BRINDLEX_HAVE_WASM_SIMD
 
+// f(j) for j = 0 .. N - 1 as constants, written out: the computing loop's
+// vectors then stay in locals, where a loop over arrays would keep them in
+// memory.
+template <int N, typename F>
+inline void each_vec(F&& f) {
+  [&]<int... J>(std::integer_sequence<int, J...>) {
+    (f(std::integral_constant<int, J>{}), ...);
+  }(std::make_integer_sequence<int, N>{});
+}
+
+// A row of kChrs bytes in 16-byte vectors. For the computing loop a row is
+// vecs whole vectors (reading 16 * vecs bytes from a row start stays inside
+// the image, and inside the memory's 80-byte rows), the bytes past the row
+// cleared; copies and comparisons cover the row's bytes exactly with
+// overlapping vectors, the last one ending where the row does.
+template <int kChrs>
+struct Row128 {
+  static_assert(kChrs == 50 || kChrs == 72);
+  static constexpr int vecs = (kChrs + 15) / 16;  // 4 normal, 5 wide
+  static constexpr int whole = kChrs / 16;        // 3, 4: the vectors inside the row
+  static constexpr int last = kChrs - 16;         // where the one ending with the row starts
+  // The bytes of the computing loop's last vector that belong to the row.
+  static v128_t tail() {
+    alignas(16) static constexpr auto kTail = [] {
+      struct {
+        uint8_t b[16];
+      } t{};
+      for (int k = 0; k < 16; ++k) t.b[k] = 16 * (vecs - 1) + k < kChrs ? 0xFF : 0;
+      return t;
+    }();
+    return wasm_v128_load(&kTail);
+  }
+  static void copy(uint8_t* to, const uint8_t* from) {
+    v128_t v[whole + 1];
+    for (int j = 0; j < whole; ++j) v[j] = wasm_v128_load(from + 16 * j);
+    v[whole] = wasm_v128_load(from + last);
+    for (int j = 0; j < whole; ++j) wasm_v128_store(to + 16 * j, v[j]);
+    wasm_v128_store(to + last, v[whole]);
+  }
+  // Whether a and b hold the same row; when they differ, a's row goes to b.
+  static bool same_or_copy(const uint8_t* a, uint8_t* b) {
+    v128_t v[whole + 1];
+    for (int j = 0; j < whole; ++j) v[j] = wasm_v128_load(a + 16 * j);
+    v[whole] = wasm_v128_load(a + last);
+    v128_t diff = wasm_v128_xor(v[whole], wasm_v128_load(b + last));
+    for (int j = 0; j < whole; ++j)
+      diff = wasm_v128_or(diff, wasm_v128_xor(v[j], wasm_v128_load(b + 16 * j)));
+    if (!wasm_v128_any_true(diff)) return true;
+    for (int j = 0; j < whole; ++j) wasm_v128_store(b + 16 * j, v[j]);
+    wasm_v128_store(b + last, v[whole]);
+    return false;
+  }
+  // The computing loop's vectors (bytes past the row are zero) into the
+  // row's bytes and nothing after them.
+  static void store(uint8_t* p, const v128_t* v) {
+    for (int j = 0; j < whole; ++j) wasm_v128_store(p + 16 * j, v[j]);
+    if constexpr (kChrs % 16 == 8) {
+      wasm_v128_store64_lane(p + kChrs - 8, v[vecs - 1], 0);
+    } else {
+      static_assert(kChrs % 16 == 2);
+      wasm_v128_store16_lane(p + kChrs - 2, v[vecs - 1], 0);
+    }
+  }
+};
+
+// A row's two flags, change and pending, as the record's bytes 78 and 79 hold them.
+inline void put_flags(uint8_t* rec, uint8_t pending) {
+  const uint16_t flags = static_cast<uint16_t>(pending * 0x0101);
+  std::memcpy(rec + kChangeFlag, &flags, 2);
+}
+
+// plan_generation with eight rows' flags in one vector: each row's two
+// flag bytes are a 16-bit lane, whose halves give the change and the
+// pending bits of all eight at once.
+Plan plan_generation_wasm() {
+  constexpr int kGroup[8] = {0, 0x2000, 80, 0x2000 + 80, 160, 0x2000 + 160, 240, 0x2000 + 240};
+  static_assert(std::endian::native == std::endian::little);
+  const v128_t change_byte = wasm_i16x8_splat(0x00FF), pending_byte = wasm_i16x8_splat(-256);
+  const v128_t zero = wasm_i64x2_splat(0);
+  RowSet change, pending;
+  const uint8_t* flags = result + kChangeFlag;
+  for (int y = 0; y < 200; y += 8, flags += 4 * 80) {
+    v128_t v = zero;
+    v = wasm_v128_load16_lane(flags + kGroup[0], v, 0);
+    v = wasm_v128_load16_lane(flags + kGroup[1], v, 1);
+    v = wasm_v128_load16_lane(flags + kGroup[2], v, 2);
+    v = wasm_v128_load16_lane(flags + kGroup[3], v, 3);
+    v = wasm_v128_load16_lane(flags + kGroup[4], v, 4);
+    v = wasm_v128_load16_lane(flags + kGroup[5], v, 5);
+    v = wasm_v128_load16_lane(flags + kGroup[6], v, 6);
+    v = wasm_v128_load16_lane(flags + kGroup[7], v, 7);
+    const uint64_t c = wasm_i16x8_bitmask(wasm_i16x8_ne(wasm_v128_and(v, change_byte), zero));
+    const uint64_t p = wasm_i16x8_bitmask(wasm_i16x8_ne(wasm_v128_and(v, pending_byte), zero));
+    change.w[y >> 6] |= c << (y & 63);  // eight rows from a multiple of 8: one word
+    pending.w[y >> 6] |= p << (y & 63);
+  }
+  return plan_from_flags(change, pending);
+}
+
+// remember_rows, a row in a few overlapping vectors.
+template <int kChrs>
+[[gnu::noinline]] Plan remember_rows_wasm(const Plan& plan, int side) {
+  const uint8_t* img = universe_image();
+  if (plan.computed.empty()) return plan;  // a still universe: nothing to remember
+  const RowSet checked = rows_to_compare(plan, side);
+  RowSet same;
+  for (int i = 0; i < 4; ++i) {
+    uint64_t equal = 0;
+    for (uint64_t bits = checked.w[i]; bits != 0; bits &= bits - 1) {
+      const int y = 64 * i + std::countr_zero(bits);
+      if (Row128<kChrs>::same_or_copy(img + kOff.v[y], memory.in[side][y]))
+        equal |= 1ull << (y & 63);
+    }
+    same.w[i] = equal;
+  }
+  return divide(plan, side, checked, same);
+}
+
+template <int kChrs>
+[[gnu::noinline]] void remember_next_states_wasm(const Plan& plan, int side) {
+  for (int i = 0; i < 4; ++i)
+    for (uint64_t bits = plan.remembered.w[i]; bits != 0; bits &= bits - 1) {
+      const int y = 64 * i + std::countr_zero(bits);
+      const uint8_t* rec = result + kOff.v[y];
+      Row128<kChrs>::copy(memory.out[side][y], rec);
+      memory.pending[side][y] = rec[kPendingFlag];
+    }
+}
+
+template <int kChrs>
+[[gnu::noinline]] void put_reused_wasm(const Plan& plan, int side) {
+  uint8_t* img = universe_image();
+  for (int i = 0; i < 4; ++i)
+    for (uint64_t bits = plan.reused.w[i]; bits != 0; bits &= bits - 1) {
+      const int y = 64 * i + std::countr_zero(bits);
+      uint8_t* rec = result + kOff.v[y];
+      const uint8_t pending = memory.pending[side][y];
+      Row128<kChrs>::copy(rec, memory.out[side][y]);
+      put_flags(rec, pending);
+      if (pending) Row128<kChrs>::copy(img + kOff.v[y], memory.out[side][y]);
+    }
+}
+
+// The computing loop follows the 512-bit one: a row's cells are turned into
+// cell order once, the pair above hands on its lower column pair and its
+// lowest row, and both rows' pending flags come from one fold of the next
+// states against the column pair they replace.
 template <int kChrs>
 void generation_wasm() {
-  static_assert(kChrs == 50 || kChrs == 72);
+  using R = Row128<kChrs>;
+  constexpr int vecs = R::vecs;
   constexpr int words = (kChrs + 7) / 8;
-  constexpr int vecs = (words + 1) / 2;  // 4 normal, 5 wide
   constexpr int tail_bytes = kChrs - 8 * (words - 1);
   uint8_t* img = universe_image();
   const int side = memory_side(kChrs);
-  const Plan plan = remember_rows<kChrs>(plan_generation(), side, kChrs);
+  const Plan plan = remember_rows_wasm<kChrs>(plan_generation_wasm(), side);
   if (plan.computed.empty()) return finish_uncomputed<kChrs>(plan, kChrs);
 
-  // Bytes of the row (the rest of the last vector is cleared), and the bits
-  // that may hold a next state, in cell order.
-  alignas(16) uint8_t inside_b[16 * vecs] = {};
-  for (int k = 0; k < kChrs; ++k) inside_b[k] = 0xFF;
+  // The bits that may hold a next state, in cell order.
   alignas(16) uint64_t keep_w[2 * vecs] = {};
   for (int w = 0; w < words; ++w) keep_w[w] = ~0ull;
   if (tail_bytes < 8) keep_w[words - 1] = ~0ull << (64 - 8 * tail_bytes);
   const int border = lifecols;
   if (border < 32 * words) keep_w[border / 32] &= ~(3ull << (62 - 2 * (border % 32)));
-  v128_t inside[vecs], keep[vecs];
-  for (int j = 0; j < vecs; ++j) {
-    inside[j] = wasm_v128_load(inside_b + 16 * j);
-    keep[j] = wasm_v128_load(keep_w + 2 * j);
-  }
+  v128_t keep[vecs];
+  each_vec<vecs>([&](auto j) { keep[j] = wasm_v128_load(keep_w + 2 * j); });
   const v128_t even = wasm_i64x2_splat(static_cast<int64_t>(kEven));
+  const v128_t odd = wasm_i64x2_splat(static_cast<int64_t>(~kEven));
   const v128_t zero = wasm_i64x2_splat(0);
+  const v128_t tail = R::tail();
   auto turn = [](v128_t v) {
     return wasm_i8x16_shuffle(v, v, 7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
   };
-  // A row's bytes as they are (reading 16 * vecs bytes from a row start stays
-  // inside the image), and its cells in cell order.
-  auto load = [&](int y, v128_t* raw, v128_t* cells) {
+  // A row's bytes in cell order, the pixels between the cells as they are.
+  auto cells_of = [&](int y, v128_t* c) {
     const uint8_t* p = img + kOff.v[y];
-    for (int j = 0; j < vecs; ++j) {
-      raw[j] = wasm_v128_and(wasm_v128_load(p + 16 * j), inside[j]);
-      cells[j] = wasm_v128_and(turn(raw[j]), even);
-    }
+    each_vec<vecs>([&](auto j) {
+      const v128_t v = wasm_v128_load(p + 16 * j);
+      c[j] = turn(j + 1 < vecs ? v : wasm_v128_and(v, tail));
+    });
   };
-  // Bytes 0 .. kChrs - 1, nothing after them.
-  auto put_row = [&](uint8_t* p, const v128_t* bytes) {
-    for (int j = 0; j < kChrs / 16; ++j) wasm_v128_store(p + 16 * j, bytes[j]);
-    if constexpr (kChrs % 16 == 8) {
-      wasm_v128_store64_lane(p + kChrs - 8, bytes[vecs - 1], 0);
-    } else {
-      static_assert(kChrs % 16 == 2);
-      wasm_v128_store16_lane(p + kChrs - 2, bytes[vecs - 1], 0);
-    }
+  // The column pair of two rows: the upper on the odd bits, the lower on the
+  // even bits, nothing else.
+  auto column_pair = [&](const v128_t* upper, const v128_t* lower, v128_t* pair) {
+    each_vec<vecs>([&](auto j) {
+      pair[j] = wasm_v128_bitselect(wasm_i64x2_shl(upper[j], 1), lower[j], odd);
+    });
   };
-  auto store = [&](int row, const v128_t* next, const v128_t* old) {
-    v128_t changed = zero;
-    for (int j = 0; j < vecs; ++j) changed = wasm_v128_or(changed, wasm_v128_xor(next[j], old[j]));
-    const uint64_t both = static_cast<uint64_t>(wasm_i64x2_extract_lane(changed, 0)) |
-                          static_cast<uint64_t>(wasm_i64x2_extract_lane(changed, 1));
-    const uint8_t pending = or_of_bytes(both);
+  auto store = [&](int row, const v128_t* next, uint8_t pending) {
     uint8_t* rec = result + kOff.v[row];
-    put_row(rec, next);
-    rec[kPendingFlag] = pending;
-    rec[kChangeFlag] = pending;
-    if (pending) put_row(img + kOff.v[row], next);
+    R::store(rec, next);
+    put_flags(rec, pending);
+    if (pending) R::store(img + kOff.v[row], next);
+  };
+  auto or_of_lanes = [](v128_t v) {
+    return static_cast<uint64_t>(wasm_i64x2_extract_lane(v, 0)) |
+           static_cast<uint64_t>(wasm_i64x2_extract_lane(v, 1));
   };
 
-  // Rows y - 1 .. y + 2 as they were, bytes and cells; the lower two become
-  // the next pair's upper two.
-  v128_t raw[4][vecs], cells[4][vecs];
+  // The pair above's lower column pair and its lowest row: all that a pair
+  // hands on, as its rows may be rewritten already.
+  v128_t above[vecs], upper[vecs];
   int carried = -9;
   for (int r = plan.todo.next(1); r >= 0;) {
     const int y = pair_of(r);
-    if (carried == y - 2) {
-      for (int j = 0; j < vecs; ++j) {
-        raw[0][j] = raw[2][j];
-        raw[1][j] = raw[3][j];
-        cells[0][j] = cells[2][j];
-        cells[1][j] = cells[3][j];
-      }
-    } else {
-      load(y - 1, raw[0], cells[0]);
-      load(y, raw[1], cells[1]);
+    if (carried != y - 2) {
+      v128_t before[vecs];
+      cells_of(y - 1, before);
+      cells_of(y, upper);
+      column_pair(before, upper, above);
     }
-    load(y + 1, raw[2], cells[2]);
-    load(y + 2, raw[3], cells[3]);
-    carried = y;
+    v128_t lower[vecs], lowest[vecs], mid[vecs], below[vecs];
+    cells_of(y + 1, lower);
+    cells_of(y + 2, lowest);
+    column_pair(upper, lower, mid);
+    column_pair(lower, lowest, below);
 
-    v128_t s0[vecs], s1[vecs], mid[vecs], t[vecs], ab[vecs];
-    for (int j = 0; j < vecs; ++j) {
-      const v128_t a = wasm_v128_or(wasm_i64x2_shl(cells[0][j], 1), cells[1][j]);
-      const v128_t c = wasm_v128_or(wasm_i64x2_shl(cells[1][j], 1), cells[2][j]);
-      const v128_t b = wasm_v128_or(wasm_i64x2_shl(cells[2][j], 1), cells[3][j]);
-      t[j] = wasm_v128_xor(a, b);
-      ab[j] = wasm_v128_and(a, b);
-      s0[j] = wasm_v128_xor(t[j], c);
-      s1[j] = wasm_v128_or(ab[j], wasm_v128_and(t[j], c));
-      mid[j] = c;
-    }
+    // s0 + 2 * s1 sums a cell's column of three; t + 2 * ab leaves the cell
+    // itself out.
+    v128_t s0[vecs], s1[vecs], t[vecs], ab[vecs];
+    each_vec<vecs>([&](auto j) {
+      t[j] = wasm_v128_xor(above[j], below[j]);
+      ab[j] = wasm_v128_and(above[j], below[j]);
+      s0[j] = wasm_v128_xor(t[j], mid[j]);
+      s1[j] = wasm_v128_or(ab[j], wasm_v128_and(t[j], mid[j]));
+    });
+    // The vectors beside vector j, zero beyond the row's ends.
+    auto left_of = [&](auto j, const v128_t* s) {
+      if constexpr (j > 0) return s[j - 1]; else return zero;
+    };
+    auto right_of = [&](auto j, const v128_t* s) {
+      if constexpr (j + 1 < vecs) return s[j + 1]; else return zero;
+    };
     v128_t next_upper[vecs], next_lower[vecs];
-    for (int j = 0; j < vecs; ++j) {
+    v128_t diff = zero, junk = zero;
+    each_vec<vecs>([&](auto j) {
       // The words beside each word: the left one's lowest pair of bits comes
       // in on top, the right one's highest at the bottom.
-      const v128_t p0 = j > 0 ? s0[j - 1] : zero, p1 = j > 0 ? s1[j - 1] : zero;
-      const v128_t n0 = j + 1 < vecs ? s0[j + 1] : zero, n1 = j + 1 < vecs ? s1[j + 1] : zero;
-      const v128_t before0 = wasm_i8x16_shuffle(p0, s0[j], 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
-                                                19, 20, 21, 22, 23);
-      const v128_t before1 = wasm_i8x16_shuffle(p1, s1[j], 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
-                                                19, 20, 21, 22, 23);
-      const v128_t after0 = wasm_i8x16_shuffle(s0[j], n0, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
-                                               19, 20, 21, 22, 23);
-      const v128_t after1 = wasm_i8x16_shuffle(s1[j], n1, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
-                                               19, 20, 21, 22, 23);
+      const v128_t before0 = wasm_i8x16_shuffle(left_of(j, s0), s0[j], 8, 9, 10, 11, 12, 13, 14,
+                                                15, 16, 17, 18, 19, 20, 21, 22, 23);
+      const v128_t before1 = wasm_i8x16_shuffle(left_of(j, s1), s1[j], 8, 9, 10, 11, 12, 13, 14,
+                                                15, 16, 17, 18, 19, 20, 21, 22, 23);
+      const v128_t after0 = wasm_i8x16_shuffle(s0[j], right_of(j, s0), 8, 9, 10, 11, 12, 13, 14,
+                                               15, 16, 17, 18, 19, 20, 21, 22, 23);
+      const v128_t after1 = wasm_i8x16_shuffle(s1[j], right_of(j, s1), 8, 9, 10, 11, 12, 13, 14,
+                                               15, 16, 17, 18, 19, 20, 21, 22, 23);
       const v128_t l0 = wasm_v128_or(wasm_u64x2_shr(s0[j], 2), wasm_i64x2_shl(before0, 62));
       const v128_t r0 = wasm_v128_or(wasm_i64x2_shl(s0[j], 2), wasm_u64x2_shr(after0, 62));
       const v128_t l1 = wasm_v128_or(wasm_u64x2_shr(s1[j], 2), wasm_i64x2_shl(before1, 62));
       const v128_t r1 = wasm_v128_or(wasm_i64x2_shl(s1[j], 2), wasm_u64x2_shr(after1, 62));
       const v128_t both = wasm_v128_and(rule(l0, l1, r0, r1, t[j], ab[j], mid[j]), keep[j]);
+      diff = wasm_v128_or(diff, wasm_v128_xor(both, mid[j]));
+      junk = wasm_v128_or(junk, wasm_v128_or(upper[j], lower[j]));
       // Back to image order first: one byte turn serves both rows.
       const v128_t in_order = turn(both);
       next_upper[j] = wasm_v128_and(wasm_u64x2_shr(in_order, 1), even);
       next_lower[j] = wasm_v128_and(in_order, even);
+    });
+    // Both rows' pending flags from one fold: within a byte, the upper row's
+    // cells sit one bit above their places in the image.
+    const uint8_t folded = or_of_bytes(or_of_lanes(diff));
+    uint8_t pending_upper = folded >> 1 & 0x55, pending_lower = folded & 0x55;
+    if (wasm_v128_any_true(wasm_v128_and(junk, odd))) [[unlikely]] {
+      // Pixels between the cells count as changes, as they would byte by byte.
+      v128_t du = zero, dl = zero;
+      each_vec<vecs>([&](auto j) {
+        du = wasm_v128_or(du, wasm_v128_xor(next_upper[j], turn(upper[j])));
+        dl = wasm_v128_or(dl, wasm_v128_xor(next_lower[j], turn(lower[j])));
+      });
+      pending_upper = or_of_bytes(or_of_lanes(du));
+      pending_lower = or_of_bytes(or_of_lanes(dl));
     }
-    if (plan.computed.has(y)) store(y, next_upper, raw[1]);
-    if (plan.computed.has(y + 1)) store(y + 1, next_lower, raw[2]);
+    if (plan.computed.has(y)) store(y, next_upper, pending_upper);
+    if (plan.computed.has(y + 1)) store(y + 1, next_lower, pending_lower);
+    each_vec<vecs>([&](auto j) {
+      above[j] = below[j];
+      upper[j] = lowest[j];
+    });
+    carried = y;
     r = plan.todo.next(y + 2);
   }
-  remember_next_states<kChrs>(plan, side, kChrs);
-  put_reused<kChrs>(plan, side, kChrs);
+  remember_next_states_wasm<kChrs>(plan, side);
+  put_reused_wasm<kChrs>(plan, side);
   finish_uncomputed<kChrs>(plan, kChrs);
 }
 
