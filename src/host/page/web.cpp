@@ -78,6 +78,12 @@ EM_JS(void, web_pasted_text, (char* buffer, int size), {
 
 EM_JS(int, web_events_waiting, (), { return Module.brindlexEvents.length; });
 
+// Whether an event may wait in Module.brindlexEvents: set by the page as it
+// queues one (brindlex_input_arrived), cleared by poll() once it finds none,
+// so that a poll with nothing waiting (Go's, several a generation) stays in
+// the program. It starts set, for what came before the program was ready.
+bool g_input_arrived = true;
+
 // Waits up to ms, or until an event arrives.
 EM_JS(void, web_wait_input, (int ms), {
   Asyncify.handleSleep(function(wakeUp) {
@@ -160,7 +166,13 @@ constexpr char kStorage[] = "/files";  // the folder the page keeps in the brows
 constexpr uint64_t kIdleWaitUs = 100000;
 // The longest the program may run without letting the page have its turn.
 constexpr uint64_t kYieldEveryUs = 1000000 / pc::kFramesPerSecond;
-constexpr int kCallsPerReading = 32;  // of now_us() that one reading of the clock serves
+// Of now_us() that one reading of the clock serves: 32, and twice as many
+// after each reading within kDenseReadingUs of the last, up to 256 (Go at
+// full speed makes some ten calls a generation). The browser's clock counts
+// in steps of up to 100 us, and a frame is 16.7 ms: a reading further apart
+// starts again from 32.
+constexpr int kCallsPerReading = 32, kMostCallsPerReading = 256;
+constexpr uint64_t kDenseReadingUs = 200;
 
 // Where the cut buffer as RLE goes: the request it answers was the last one made.
 enum class Give { Download, Clipboard };
@@ -220,6 +232,8 @@ class Page : public Host {
   }
 
   void poll() override {
+    if (!g_input_arrived) return;
+    g_input_arrived = false;
     int n[3];
     char code[kPathSize], text[32];
     while (int kind = web_next_event(n, code, text, sizeof code, sizeof text)) {
@@ -258,7 +272,12 @@ class Page : public Host {
   // more than a generation's own work: one reading serves the next few
   // calls (microseconds apart), and every wait reads the clock anew.
   uint64_t now_us() override {
-    if (++calls_since_reading_ >= kCallsPerReading) read_clock();
+    if (++calls_since_reading_ >= calls_per_reading_) {
+      const uint64_t before = now_;
+      const bool dense = read_clock() - before < kDenseReadingUs;
+      calls_per_reading_ =
+          dense ? std::min(2 * calls_per_reading_, kMostCallsPerReading) : kCallsPerReading;
+    }
     return now_;
   }
 
@@ -392,6 +411,7 @@ class Page : public Host {
   uint64_t last_yield_ = 0;
   uint64_t now_ = 0;  // us, the last reading of the clock
   int calls_since_reading_ = 0;
+  int calls_per_reading_ = kCallsPerReading;
 };
 
 // The page's options are the command line's; those of a terminal have no
@@ -438,6 +458,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE double brindlex_generations() {
 extern "C" EMSCRIPTEN_KEEPALIVE int brindlex_command_level() {
   return brindlex::at_command_level() ? 1 : 0;
 }
+
+// The page has queued an event for the next poll.
+extern "C" EMSCRIPTEN_KEEPALIVE void brindlex_input_arrived() { g_input_arrived = true; }
 
 // Keys and mouse presses that wait for the program to take them: a test's
 // next click waits for none, since keys and presses are read apart and two
