@@ -1340,12 +1340,16 @@ struct Row128 {
     }();
     return wasm_v128_load(&kTail);
   }
-  static void copy(uint8_t* to, const uint8_t* from) {
+  // A row to one place, or the same row to two.
+  static void copy(uint8_t* to, const uint8_t* from, uint8_t* also = nullptr) {
     v128_t v[whole + 1];
     for (int j = 0; j < whole; ++j) v[j] = wasm_v128_load(from + 16 * j);
     v[whole] = wasm_v128_load(from + last);
     for (int j = 0; j < whole; ++j) wasm_v128_store(to + 16 * j, v[j]);
     wasm_v128_store(to + last, v[whole]);
+    if (!also) return;
+    for (int j = 0; j < whole; ++j) wasm_v128_store(also + 16 * j, v[j]);
+    wasm_v128_store(also + last, v[whole]);
   }
   // Whether a and b hold the same row; when they differ, a's row goes to b.
   static bool same_or_copy(const uint8_t* a, uint8_t* b) {
@@ -1445,35 +1449,22 @@ template <int kChrs>
       const int y = 64 * i + std::countr_zero(bits);
       uint8_t* rec = result + kOff.v[y];
       const uint8_t pending = memory.pending[side][y];
-      Row128<kChrs>::copy(rec, memory.out[side][y]);
+      Row128<kChrs>::copy(rec, memory.out[side][y], pending ? img + kOff.v[y] : nullptr);
       put_flags(rec, pending);
-      if (pending) Row128<kChrs>::copy(img + kOff.v[y], memory.out[side][y]);
     }
 }
 
 // The computing loop follows the 512-bit one: a row's cells are turned into
 // cell order once, the pair above hands on its lower column pair and its
 // lowest row, and both rows' pending flags come from one fold of the next
-// states against the column pair they replace.
-template <int kChrs>
-void generation_wasm() {
+// states against the column pair they replace. keep holds the bits that may
+// hold a next state; where kKeepEvery is false, all but the last vector's are
+// all set.
+template <int kChrs, bool kKeepEvery>
+void compute_pairs_wasm(const Plan& plan, const v128_t* keep) {
   using R = Row128<kChrs>;
   constexpr int vecs = R::vecs;
-  constexpr int words = (kChrs + 7) / 8;
-  constexpr int tail_bytes = kChrs - 8 * (words - 1);
   uint8_t* img = universe_image();
-  const int side = memory_side(kChrs);
-  const Plan plan = remember_rows_wasm<kChrs>(plan_generation_wasm(), side);
-  if (plan.computed.empty()) return finish_uncomputed<kChrs>(plan, kChrs);
-
-  // The bits that may hold a next state, in cell order.
-  alignas(16) uint64_t keep_w[2 * vecs] = {};
-  for (int w = 0; w < words; ++w) keep_w[w] = ~0ull;
-  if (tail_bytes < 8) keep_w[words - 1] = ~0ull << (64 - 8 * tail_bytes);
-  const int border = lifecols;
-  if (border < 32 * words) keep_w[border / 32] &= ~(3ull << (62 - 2 * (border % 32)));
-  v128_t keep[vecs];
-  each_vec<vecs>([&](auto j) { keep[j] = wasm_v128_load(keep_w + 2 * j); });
   const v128_t even = wasm_i64x2_splat(static_cast<int64_t>(kEven));
   const v128_t odd = wasm_i64x2_splat(static_cast<int64_t>(~kEven));
   const v128_t zero = wasm_i64x2_splat(0);
@@ -1558,7 +1549,8 @@ void generation_wasm() {
       const v128_t r0 = wasm_v128_or(wasm_i64x2_shl(s0[j], 2), wasm_u64x2_shr(after0, 62));
       const v128_t l1 = wasm_v128_or(wasm_u64x2_shr(s1[j], 2), wasm_i64x2_shl(before1, 62));
       const v128_t r1 = wasm_v128_or(wasm_i64x2_shl(s1[j], 2), wasm_u64x2_shr(after1, 62));
-      const v128_t both = wasm_v128_and(rule(l0, l1, r0, r1, t[j], ab[j], mid[j]), keep[j]);
+      v128_t both = rule(l0, l1, r0, r1, t[j], ab[j], mid[j]);
+      if constexpr (kKeepEvery || j + 1 == vecs) both = wasm_v128_and(both, keep[j]);
       diff = wasm_v128_or(diff, wasm_v128_xor(both, mid[j]));
       junk = wasm_v128_or(junk, wasm_v128_or(upper[j], lower[j]));
       // Back to image order first: one byte turn serves both rows.
@@ -1589,6 +1581,34 @@ void generation_wasm() {
     carried = y;
     r = plan.todo.next(y + 2);
   }
+}
+
+template <int kChrs>
+void generation_wasm() {
+  using R = Row128<kChrs>;
+  constexpr int vecs = R::vecs;
+  constexpr int words = (kChrs + 7) / 8;
+  constexpr int tail_bytes = kChrs - 8 * (words - 1);
+  const int side = memory_side(kChrs);
+  const Plan plan = remember_rows_wasm<kChrs>(plan_generation_wasm(), side);
+  if (plan.computed.empty()) return finish_uncomputed<kChrs>(plan, kChrs);
+
+  // The bits that may hold a next state, in cell order.
+  alignas(16) uint64_t keep_w[2 * vecs] = {};
+  for (int w = 0; w < words; ++w) keep_w[w] = ~0ull;
+  if (tail_bytes < 8) keep_w[words - 1] = ~0ull << (64 - 8 * tail_bytes);
+  const int border = lifecols;
+  if (border < 32 * words) keep_w[border / 32] &= ~(3ull << (62 - 2 * (border % 32)));
+  v128_t keep[vecs];
+  each_vec<vecs>([&](auto j) { keep[j] = wasm_v128_load(keep_w + 2 * j); });
+  // Where the border column and the row's end both fall in the last vector
+  // (the program's geometries), only that one needs the mask.
+  bool keep_every = false;
+  for (int w = 0; w + 2 < 2 * vecs; ++w) keep_every |= keep_w[w] != ~0ull;
+  if (keep_every)
+    compute_pairs_wasm<kChrs, true>(plan, keep);
+  else
+    compute_pairs_wasm<kChrs, false>(plan, keep);
   remember_next_states_wasm<kChrs>(plan, side);
   put_reused_wasm<kChrs>(plan, side);
   finish_uncomputed<kChrs>(plan, kChrs);

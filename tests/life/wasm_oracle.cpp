@@ -30,65 +30,87 @@ struct State {
   }
 };
 int fails = 0;
-bool step_ok() {
+// One generation by dolife against the same generation by the reference, or
+// by the 64-bit path where the reference is no judge.
+bool step_ok(bool against_words) {
   State before, fast, ref;
   before.take();
   dolife();
   fast.take();
   before.put();
-  dolife_reference();
+  if (against_words) {
+    const bool vec = dolife_vectors;
+    dolife_vectors = false;
+    dolife();
+    dolife_vectors = vec;
+  } else {
+    dolife_reference();
+  }
   ref.take();
   fast.put();
   return fast.img == ref.img && fast.res == ref.res;
 }
+void report(const char* what, int bad) {
+  printf("%s: %s", what, bad < 0 ? "ok\n" : "FAIL ");
+  if (bad >= 0) {
+    printf("at %d\n", bad);
+    ++fails;
+  }
+}
 int main() {
   printf("vectors available %d\n", dolife_vectors_available());
-  for (bool vec : {true, false})
-    for (int chrs : {50, 72}) {
-      dolife_vectors = vec;
-      lifechrs = chrs;
-      lifecols = chrs * 4 - 1;
-      set_lifeseg(lifeimage);
-      for (int pct_live : {5, 35, 60}) {
-        std::mt19937 rng(pct_live);
-        std::uniform_int_distribution<int> pct(0, 99), byte(0, 255);
-        uint8_t* img = universe_image();
-        for (int i = 0; i < 16384; ++i) img[i] = byte(rng);
-        initlife();
-        int bad = -1;
-        for (int g = 1; g <= 300 && bad < 0; ++g) {
-          if (g % 7 == 0)
-            for (int i = 0; i < 6; ++i)
-              putlife(pct(rng) % liferows, byte(rng) % lifecols, byte(rng) & 1);
-          if (!step_ok()) bad = g;
-        }
-        printf("%s %d soup %d%%: %s", vec ? "wasm128" : "words64", chrs, pct_live,
-               bad < 0 ? "ok\n" : "FAIL ");
-        if (bad >= 0) {
-          printf("at %d\n", bad);
-          ++fails;
-        }
-      }
-      clrlife();
-      std::mt19937 rng(35);
-      std::uniform_int_distribution<int> pct(0, 99);
-      for (int r = 0; r < liferows; ++r)
-        for (int c = 0; c < lifecols; ++c)
-          if (pct(rng) < 35) putlife(r, c, 1);
+  // Both paths in the two geometries against the reference; and the 128-bit
+  // path against the 64-bit one in wide rows whose border falls short of the
+  // last vector, which the program never sets (the reference computes only
+  // the columns before the border there, the engine every column but it).
+  struct Case {
+    bool vec;
+    int chrs, cols;
+    bool against_words;
+  };
+  for (Case c : {Case{true, 50, 199, false}, Case{true, 72, 287, false},
+                 Case{true, 72, 199, true}, Case{false, 50, 199, false},
+                 Case{false, 72, 287, false}}) {
+    dolife_vectors = c.vec;
+    lifechrs = c.chrs;
+    lifecols = c.cols;
+    set_lifeseg(lifeimage);
+    char name[64];
+    const char* path = c.vec ? "wasm128" : "words64";
+    for (int pct_live : {5, 35, 60}) {
+      std::mt19937 rng(pct_live);
+      std::uniform_int_distribution<int> pct(0, 99), byte(0, 255);
+      uint8_t* img = universe_image();
+      for (int i = 0; i < 16384; ++i) img[i] = byte(rng);
+      initlife();
       int bad = -1;
-      for (int g = 1; g <= 6300 && bad < 0; ++g) {
-        if (g % 25 == 0 || g > 6000) {
-          if (!step_ok()) bad = g;
-        } else
-          dolife();
-        if (g == 6100) putlife(99, 99, 1);
+      for (int g = 1; g <= 300 && bad < 0; ++g) {
+        if (g % 7 == 0)
+          for (int i = 0; i < 6; ++i)
+            putlife(pct(rng) % liferows, byte(rng) % lifecols, byte(rng) & 1);
+        if (!step_ok(c.against_words)) bad = g;
       }
-      printf("%s %d settled: %s", vec ? "wasm128" : "words64", chrs, bad < 0 ? "ok\n" : "FAIL ");
-      if (bad >= 0) {
-        printf("at %d\n", bad);
-        ++fails;
-      }
+      snprintf(name, sizeof name, "%s %d/%d soup %d%%", path, c.chrs, c.cols, pct_live);
+      report(name, bad);
     }
+    clrlife();
+    std::mt19937 rng(35);
+    std::uniform_int_distribution<int> pct(0, 99);
+    for (int r = 0; r < liferows; ++r)
+      for (int col = 0; col < lifecols; ++col)
+        if (pct(rng) < 35) putlife(r, col, 1);
+    int bad = -1;
+    for (int g = 1; g <= 6300 && bad < 0; ++g) {
+      if (g % 25 == 0 || g > 6000) {
+        if (!step_ok(c.against_words)) bad = g;
+      } else {
+        dolife();
+      }
+      if (g == 6100) putlife(99, 99, 1);
+    }
+    snprintf(name, sizeof name, "%s %d/%d settled", path, c.chrs, c.cols);
+    report(name, bad);
+  }
   printf("%d failures\n", fails);
   return fails != 0;
 }
