@@ -30,3 +30,12 @@ target_link_options(
   "--embed-file=${CMAKE_SOURCE_DIR}/share/brindlex.hlp@/brindlex/brindlex.hlp")
 set_property(TARGET brindlex APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/share/brindlex.hlp)
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${BRINDLEX_WEB_DIR}/index.html COPYONLY)
+
+# The engine's paths as the page has them (bx_life, compiled as above),
+# step by step against the reference under Node: tests/life/wasm_oracle.cpp.
+# scripts/web builds and runs it after the page; it stays out of the served
+# folder.
+add_executable(wasm_oracle ${CMAKE_SOURCE_DIR}/tests/life/wasm_oracle.cpp)
+target_link_libraries(wasm_oracle PRIVATE bx_life)
+target_link_options(wasm_oracle PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1)
+set_target_properties(wasm_oracle PROPERTIES SUFFIX ".js")

@@ -2,8 +2,11 @@
 // The engine's WebAssembly 128-bit path and its 64-bit path against the
 // reference, as the page's build has them: fresh soups over junk with cells
 // written by hand, and a soup left to settle, in both geometries, a step at a
-// time. Not part of ctest (the native tests cannot run wasm); build and run
-// it with Debian's Emscripten:
+// time. Not part of ctest (the native tests cannot run wasm): scripts/web
+// builds it with the page (the target wasm_oracle of cmake/web.cmake, from the
+// page's own bx_life) and runs it under Node, failing when a step differs;
+// a page built with -DBRINDLEX_WEB_SIMD=OFF checks its 64-bit path alone. By
+// hand, with Debian's Emscripten:
 //
 //   NODE_PATH=/usr/share/nodejs em++ -std=c++20 -O2 -msimd128 -sENVIRONMENT=node \
 //     -sSINGLE_FILE=1 -Isrc tests/life/wasm_oracle.cpp src/life/engine.cpp \
@@ -71,6 +74,7 @@ int main() {
   for (Case c : {Case{true, 50, 199, false}, Case{true, 72, 287, false},
                  Case{true, 72, 199, true}, Case{false, 50, 199, false},
                  Case{false, 72, 287, false}}) {
+    if (c.vec && !dolife_vectors_available()) continue;  // a page built without SIMD
     dolife_vectors = c.vec;
     lifechrs = c.chrs;
     lifecols = c.cols;
