@@ -1469,9 +1469,11 @@ void compute_pairs_wasm(const Plan& plan, const v128_t* keep) {
   const v128_t odd = wasm_i64x2_splat(static_cast<int64_t>(~kEven));
   const v128_t zero = wasm_i64x2_splat(0);
   const v128_t tail = R::tail();
-  auto turn = [](v128_t v) {
-    return wasm_i8x16_shuffle(v, v, 7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
-  };
+  // The byte turn between image order and cell order, as a swizzle by a
+  // constant: as a shuffle of this pattern the browsers' compilers make six
+  // instructions of it, as a swizzle one.
+  const v128_t turn_bytes = wasm_i8x16_make(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+  auto turn = [turn_bytes](v128_t v) { return wasm_i8x16_swizzle(v, turn_bytes); };
   // A row's bytes in cell order, the pixels between the cells as they are.
   auto cells_of = [&](int y, v128_t* c) {
     const uint8_t* p = img + kOff.v[y];
