@@ -1455,131 +1455,152 @@ template <int kChrs>
 }
 
 // The computing loop follows the 512-bit one: a row's cells are turned into
-// cell order once, the pair above hands on its lower column pair and its
-// lowest row, and both rows' pending flags come from one fold of the next
-// states against the column pair they replace. keep holds the bits that may
-// hold a next state; where kKeepEvery is false, all but the last vector's are
-// all set.
+// cell order once, the pair above hands on its lower column pair, and both
+// rows' pending flags come from one fold of the next states against the
+// column pair they replace. A row is taken a vector at a time, each vector's
+// column sums one ahead of the vector they finish, so that little beyond the
+// column pair handed on stays in registers. keep holds the bits that may hold
+// a next state; where kKeepEvery is false, all but the last vector's are all
+// set.
 template <int kChrs, bool kKeepEvery>
 void compute_pairs_wasm(const Plan& plan, const v128_t* keep) {
   using R = Row128<kChrs>;
   constexpr int vecs = R::vecs;
   uint8_t* img = universe_image();
   const v128_t even = wasm_i64x2_splat(static_cast<int64_t>(kEven));
-  const v128_t odd = wasm_i64x2_splat(static_cast<int64_t>(~kEven));
   const v128_t zero = wasm_i64x2_splat(0);
-  const v128_t tail = R::tail();
   // The byte turn between image order and cell order, as a swizzle by a
   // constant: as a shuffle of this pattern the browsers' compilers make six
   // instructions of it, as a swizzle one.
   const v128_t turn_bytes = wasm_i8x16_make(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
   auto turn = [turn_bytes](v128_t v) { return wasm_i8x16_swizzle(v, turn_bytes); };
-  // A row's bytes in cell order, the pixels between the cells as they are.
-  auto cells_of = [&](int y, v128_t* c) {
-    const uint8_t* p = img + kOff.v[y];
-    each_vec<vecs>([&](auto j) {
-      const v128_t v = wasm_v128_load(p + 16 * j);
-      c[j] = turn(j + 1 < vecs ? v : wasm_v128_and(v, tail));
-    });
+  // Vector j of the row at p, in image order; the last one holds the row's
+  // bytes alone.
+  auto row_vec = [&](const uint8_t* p, auto j) {
+    if constexpr (j + 1 < vecs)
+      return wasm_v128_load(p + 16 * j);
+    else if constexpr (kChrs % 16 == 8)
+      return wasm_v128_load64_zero(p + 16 * j);
+    else
+      return wasm_v128_load16_lane(p + 16 * j, zero, 0);
   };
-  // The column pair of two rows: the upper on the odd bits, the lower on the
-  // even bits, nothing else.
-  auto column_pair = [&](const v128_t* upper, const v128_t* lower, v128_t* pair) {
-    each_vec<vecs>([&](auto j) {
-      pair[j] = wasm_v128_bitselect(wasm_i64x2_shl(upper[j], 1), lower[j], odd);
-    });
-  };
-  auto store = [&](int row, const v128_t* next, uint8_t pending) {
-    uint8_t* rec = result + kOff.v[row];
-    R::store(rec, next);
-    put_flags(rec, pending);
-    if (pending) R::store(img + kOff.v[row], next);
+  // The column pair of two rows in cell order: the upper on the odd bits,
+  // the lower on the even bits.
+  auto column_pair = [&](v128_t upper, v128_t lower) {
+    return wasm_v128_bitselect(lower, wasm_i64x2_shl(upper, 1), even);
   };
   auto or_of_lanes = [](v128_t v) {
     return static_cast<uint64_t>(wasm_i64x2_extract_lane(v, 0)) |
            static_cast<uint64_t>(wasm_i64x2_extract_lane(v, 1));
   };
+  // A row the pair does not compute is written here instead of its record.
+  alignas(16) static uint8_t spare_row[80];
 
-  // The pair above's lower column pair and its lowest row: all that a pair
-  // hands on, as its rows may be rewritten already.
-  v128_t above[vecs], upper[vecs];
+  // The pair above's lower column pair (its rows may be rewritten already),
+  // and whether its lowest row has pixels between its cells.
+  v128_t above[vecs];
+  v128_t above_junk = zero;
   int carried = -9;
   for (int r = plan.todo.next(1); r >= 0;) {
     const int y = pair_of(r);
     if (carried != y - 2) {
-      v128_t before[vecs];
-      cells_of(y - 1, before);
-      cells_of(y, upper);
-      column_pair(before, upper, above);
+      const uint8_t* p0 = img + kOff.v[y - 1];
+      const uint8_t* p1 = img + kOff.v[y];
+      above_junk = zero;
+      each_vec<vecs>([&](auto j) {
+        const v128_t upper = row_vec(p1, j);
+        above_junk = wasm_v128_or(above_junk, upper);
+        above[j] = column_pair(turn(row_vec(p0, j)), turn(upper));
+      });
     }
-    v128_t lower[vecs], lowest[vecs], mid[vecs], below[vecs];
-    cells_of(y + 1, lower);
-    cells_of(y + 2, lowest);
-    column_pair(upper, lower, mid);
-    column_pair(lower, lowest, below);
+    const uint8_t* p2 = img + kOff.v[y + 1];
+    const uint8_t* p3 = img + kOff.v[y + 2];
+    const bool has_upper = plan.computed.has(y), has_lower = plan.computed.has(y + 1);
+    uint8_t* rec_upper = has_upper ? result + kOff.v[y] : spare_row;
+    uint8_t* rec_lower = has_lower ? result + kOff.v[y + 1] : spare_row;
 
-    // s0 + 2 * s1 sums a cell's column of three; t + 2 * ab leaves the cell
-    // itself out.
-    v128_t s0[vecs], s1[vecs], t[vecs], ab[vecs];
-    each_vec<vecs>([&](auto j) {
-      t[j] = wasm_v128_xor(above[j], below[j]);
-      ab[j] = wasm_v128_and(above[j], below[j]);
-      s0[j] = wasm_v128_xor(t[j], mid[j]);
-      s1[j] = wasm_v128_or(ab[j], wasm_v128_and(t[j], mid[j]));
-    });
-    // The vectors beside vector j, zero beyond the row's ends.
-    auto left_of = [&](auto j, const v128_t* s) {
-      if constexpr (j > 0) return s[j - 1]; else return zero;
+    // Vector j's column sums: s0 + 2 * s1 sums a cell's column of three,
+    // t + 2 * ab leaves the cell itself out.
+    struct Sums {
+      v128_t s0, s1, t, ab, mid;
     };
-    auto right_of = [&](auto j, const v128_t* s) {
-      if constexpr (j + 1 < vecs) return s[j + 1]; else return zero;
+    v128_t junk = above_junk, lowest_junk = zero;
+    auto sums = [&](auto j) {
+      const v128_t lower = row_vec(p2, j), lowest = row_vec(p3, j);
+      junk = wasm_v128_or(junk, lower);
+      lowest_junk = wasm_v128_or(lowest_junk, lowest);
+      const v128_t lower_cells = turn(lower);
+      const v128_t mid = column_pair(above[j], lower_cells);
+      const v128_t below = column_pair(lower_cells, turn(lowest));
+      const v128_t t = wasm_v128_xor(above[j], below), ab = wasm_v128_and(above[j], below);
+      above[j] = below;
+      return Sums{wasm_v128_xor(t, mid), wasm_v128_or(ab, wasm_v128_and(t, mid)), t, ab, mid};
     };
-    v128_t next_upper[vecs], next_lower[vecs];
-    v128_t diff = zero, junk = zero;
+    v128_t diff = zero;
+    Sums prev{zero, zero, zero, zero, zero}, cur = sums(std::integral_constant<int, 0>{});
     each_vec<vecs>([&](auto j) {
+      Sums next{zero, zero, zero, zero, zero};
+      if constexpr (j + 1 < vecs) next = sums(std::integral_constant<int, j + 1>{});
       // The words beside each word: the left one's lowest pair of bits comes
       // in on top, the right one's highest at the bottom.
-      const v128_t before0 = wasm_i8x16_shuffle(left_of(j, s0), s0[j], 8, 9, 10, 11, 12, 13, 14,
-                                                15, 16, 17, 18, 19, 20, 21, 22, 23);
-      const v128_t before1 = wasm_i8x16_shuffle(left_of(j, s1), s1[j], 8, 9, 10, 11, 12, 13, 14,
-                                                15, 16, 17, 18, 19, 20, 21, 22, 23);
-      const v128_t after0 = wasm_i8x16_shuffle(s0[j], right_of(j, s0), 8, 9, 10, 11, 12, 13, 14,
-                                               15, 16, 17, 18, 19, 20, 21, 22, 23);
-      const v128_t after1 = wasm_i8x16_shuffle(s1[j], right_of(j, s1), 8, 9, 10, 11, 12, 13, 14,
-                                               15, 16, 17, 18, 19, 20, 21, 22, 23);
-      const v128_t l0 = wasm_v128_or(wasm_u64x2_shr(s0[j], 2), wasm_i64x2_shl(before0, 62));
-      const v128_t r0 = wasm_v128_or(wasm_i64x2_shl(s0[j], 2), wasm_u64x2_shr(after0, 62));
-      const v128_t l1 = wasm_v128_or(wasm_u64x2_shr(s1[j], 2), wasm_i64x2_shl(before1, 62));
-      const v128_t r1 = wasm_v128_or(wasm_i64x2_shl(s1[j], 2), wasm_u64x2_shr(after1, 62));
-      v128_t both = rule(l0, l1, r0, r1, t[j], ab[j], mid[j]);
+      const v128_t before0 = wasm_i8x16_shuffle(prev.s0, cur.s0, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                                17, 18, 19, 20, 21, 22, 23);
+      const v128_t before1 = wasm_i8x16_shuffle(prev.s1, cur.s1, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                                17, 18, 19, 20, 21, 22, 23);
+      const v128_t after0 = wasm_i8x16_shuffle(cur.s0, next.s0, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                               17, 18, 19, 20, 21, 22, 23);
+      const v128_t after1 = wasm_i8x16_shuffle(cur.s1, next.s1, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                               17, 18, 19, 20, 21, 22, 23);
+      const v128_t l0 = wasm_v128_or(wasm_u64x2_shr(cur.s0, 2), wasm_i64x2_shl(before0, 62));
+      const v128_t r0 = wasm_v128_or(wasm_i64x2_shl(cur.s0, 2), wasm_u64x2_shr(after0, 62));
+      const v128_t l1 = wasm_v128_or(wasm_u64x2_shr(cur.s1, 2), wasm_i64x2_shl(before1, 62));
+      const v128_t r1 = wasm_v128_or(wasm_i64x2_shl(cur.s1, 2), wasm_u64x2_shr(after1, 62));
+      v128_t both = rule(l0, l1, r0, r1, cur.t, cur.ab, cur.mid);
       if constexpr (kKeepEvery || j + 1 == vecs) both = wasm_v128_and(both, keep[j]);
-      diff = wasm_v128_or(diff, wasm_v128_xor(both, mid[j]));
-      junk = wasm_v128_or(junk, wasm_v128_or(upper[j], lower[j]));
-      // Back to image order first: one byte turn serves both rows.
+      diff = wasm_v128_or(diff, wasm_v128_xor(both, cur.mid));
+      // Back to image order first: one byte turn serves both rows, each
+      // written to its record at once.
       const v128_t in_order = turn(both);
-      next_upper[j] = wasm_v128_and(wasm_u64x2_shr(in_order, 1), even);
-      next_lower[j] = wasm_v128_and(in_order, even);
+      const v128_t next_upper = wasm_v128_and(wasm_u64x2_shr(in_order, 1), even);
+      const v128_t next_lower = wasm_v128_and(in_order, even);
+      if constexpr (j < R::whole) {
+        wasm_v128_store(rec_upper + 16 * j, next_upper);
+        wasm_v128_store(rec_lower + 16 * j, next_lower);
+      } else if constexpr (kChrs % 16 == 8) {
+        wasm_v128_store64_lane(rec_upper + 16 * j, next_upper, 0);
+        wasm_v128_store64_lane(rec_lower + 16 * j, next_lower, 0);
+      } else {
+        wasm_v128_store16_lane(rec_upper + 16 * j, next_upper, 0);
+        wasm_v128_store16_lane(rec_lower + 16 * j, next_lower, 0);
+      }
+      prev = cur;
+      cur = next;
     });
+    above_junk = lowest_junk;
     // Both rows' pending flags from one fold: within a byte, the upper row's
     // cells sit one bit above their places in the image.
     const uint8_t folded = or_of_bytes(or_of_lanes(diff));
     uint8_t pending_upper = folded >> 1 & 0x55, pending_lower = folded & 0x55;
-    if (wasm_v128_any_true(wasm_v128_and(junk, odd))) [[unlikely]] {
-      // Pixels between the cells count as changes, as they would byte by byte.
+    if (wasm_v128_any_true(wasm_v128_andnot(junk, even))) [[unlikely]] {
+      // Pixels between the cells count as changes, as they would byte by
+      // byte: the rows as they were against what went to their records.
+      const uint8_t* p1 = img + kOff.v[y];
       v128_t du = zero, dl = zero;
       each_vec<vecs>([&](auto j) {
-        du = wasm_v128_or(du, wasm_v128_xor(next_upper[j], turn(upper[j])));
-        dl = wasm_v128_or(dl, wasm_v128_xor(next_lower[j], turn(lower[j])));
+        du = wasm_v128_or(du, wasm_v128_xor(row_vec(rec_upper, j), row_vec(p1, j)));
+        dl = wasm_v128_or(dl, wasm_v128_xor(row_vec(rec_lower, j), row_vec(p2, j)));
       });
       pending_upper = or_of_bytes(or_of_lanes(du));
       pending_lower = or_of_bytes(or_of_lanes(dl));
     }
-    if (plan.computed.has(y)) store(y, next_upper, pending_upper);
-    if (plan.computed.has(y + 1)) store(y + 1, next_lower, pending_lower);
-    each_vec<vecs>([&](auto j) {
-      above[j] = below[j];
-      upper[j] = lowest[j];
-    });
+    if (has_upper) {
+      put_flags(rec_upper, pending_upper);
+      if (pending_upper) R::copy(img + kOff.v[y], rec_upper);
+    }
+    if (has_lower) {
+      put_flags(rec_lower, pending_lower);
+      if (pending_lower) R::copy(img + kOff.v[y + 1], rec_lower);
+    }
     carried = y;
     r = plan.todo.next(y + 2);
   }
