@@ -7,6 +7,9 @@
 // on a PC; ASYNCIFY turns the waits below into yields to the browser.
 #include <emscripten.h>
 #include <sys/stat.h>
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -388,17 +391,43 @@ class Page : public Host {
         continue;
       y0 = std::min(y0, y);
       y1 = y + 1;
-      uint8_t* out = &rgba_[size_t(2 * y) * kScreenWidth * 4];
-      for (int x = 0; x < kScreenWidth; ++x) {
-        const uint8_t v = row[x] ? 255 : 0;
-        out[4 * x] = out[4 * x + 1] = out[4 * x + 2] = v;
-        out[4 * x + 3] = 255;
-      }
-      std::memcpy(out + kScreenWidth * 4, out, kScreenWidth * 4);
+      to_rgba(row, &rgba_[size_t(2 * y) * kScreenWidth * 4]);
     }
     first_ = false;
     shown_ = pic;
     if (y0 < y1) web_show(rgba_.data(), y0, y1);
+  }
+
+  // A picture row as two rows of RGBA pixels, white where lit, black
+  // elsewhere, opaque.
+  static void to_rgba(const uint8_t* row, uint8_t* out) {
+    uint8_t* twice = out + kScreenWidth * 4;
+#ifdef __wasm_simd128__
+    // Sixteen pixels at a time: each byte, 0 or 0xFF, fans out to a pixel's
+    // three colour bytes beside an opaque alpha.
+    const v128_t zero = wasm_i64x2_splat(0), opaque = wasm_i8x16_splat(-1);
+    static_assert(kScreenWidth % 16 == 0);
+    for (int x = 0; x < kScreenWidth; x += 16) {
+      const v128_t lit = wasm_i8x16_ne(wasm_v128_load(row + x), zero);
+      const v128_t px[4] = {
+          wasm_i8x16_shuffle(lit, opaque, 0, 0, 0, 16, 1, 1, 1, 16, 2, 2, 2, 16, 3, 3, 3, 16),
+          wasm_i8x16_shuffle(lit, opaque, 4, 4, 4, 16, 5, 5, 5, 16, 6, 6, 6, 16, 7, 7, 7, 16),
+          wasm_i8x16_shuffle(lit, opaque, 8, 8, 8, 16, 9, 9, 9, 16, 10, 10, 10, 16, 11, 11, 11, 16),
+          wasm_i8x16_shuffle(lit, opaque, 12, 12, 12, 16, 13, 13, 13, 16, 14, 14, 14, 16, 15, 15,
+                             15, 16)};
+      for (int k = 0; k < 4; ++k) {
+        wasm_v128_store(out + 4 * x + 16 * k, px[k]);
+        wasm_v128_store(twice + 4 * x + 16 * k, px[k]);
+      }
+    }
+#else
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const uint8_t v = row[x] ? 255 : 0;
+      out[4 * x] = out[4 * x + 1] = out[4 * x + 2] = v;
+      out[4 * x + 3] = 255;
+    }
+    std::memcpy(twice, out, kScreenWidth * 4);
+#endif
   }
 
   std::vector<uint8_t> rgba_;  // 640 x 400, what the canvas shows
