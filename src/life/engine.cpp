@@ -1493,23 +1493,32 @@ void compute_pairs_wasm(const Plan& plan, const v128_t* keep) {
     return static_cast<uint64_t>(wasm_i64x2_extract_lane(v, 0)) |
            static_cast<uint64_t>(wasm_i64x2_extract_lane(v, 1));
   };
-  // A row the pair does not compute is written here instead of its record.
+  // A row the pair does not compute is written here instead of its record
+  // and the image.
   alignas(16) static uint8_t spare_row[80];
+  // A row's pending flag: its cells that changed (on the even bits of
+  // cells), and the pixels between its cells (the odd bits of junk, the OR
+  // of its bytes as they were), which the next states never have.
+  auto pending_of = [&](uint8_t cells, v128_t junk) {
+    if (!wasm_v128_any_true(wasm_v128_andnot(junk, even))) [[likely]]
+      return cells;
+    return static_cast<uint8_t>(cells | (or_of_bytes(or_of_lanes(junk)) & 0xAA));
+  };
 
   // The pair above's lower column pair (its rows may be rewritten already),
-  // and whether its lowest row has pixels between its cells.
+  // and the OR of its lowest row's bytes.
   v128_t above[vecs];
-  v128_t above_junk = zero;
+  v128_t upper_junk = zero;
   int carried = -9;
   for (int r = plan.todo.next(1); r >= 0;) {
     const int y = pair_of(r);
     if (carried != y - 2) {
       const uint8_t* p0 = img + kOff.v[y - 1];
       const uint8_t* p1 = img + kOff.v[y];
-      above_junk = zero;
+      upper_junk = zero;
       each_vec<vecs>([&](auto j) {
         const v128_t upper = row_vec(p1, j);
-        above_junk = wasm_v128_or(above_junk, upper);
+        upper_junk = wasm_v128_or(upper_junk, upper);
         above[j] = column_pair(turn(row_vec(p0, j)), turn(upper));
       });
     }
@@ -1518,16 +1527,21 @@ void compute_pairs_wasm(const Plan& plan, const v128_t* keep) {
     const bool has_upper = plan.computed.has(y), has_lower = plan.computed.has(y + 1);
     uint8_t* rec_upper = has_upper ? result + kOff.v[y] : spare_row;
     uint8_t* rec_lower = has_lower ? result + kOff.v[y + 1] : spare_row;
+    // A computed row's next states go to the image as well: where they are
+    // no change they are the bytes already there. Every byte a later vector
+    // or pair reads is read before.
+    uint8_t* img_upper = has_upper ? img + kOff.v[y] : spare_row;
+    uint8_t* img_lower = has_lower ? img + kOff.v[y + 1] : spare_row;
 
     // Vector j's column sums: s0 + 2 * s1 sums a cell's column of three,
     // t + 2 * ab leaves the cell itself out.
     struct Sums {
       v128_t s0, s1, t, ab, mid;
     };
-    v128_t junk = above_junk, lowest_junk = zero;
+    v128_t lower_junk = zero, lowest_junk = zero;
     auto sums = [&](auto j) {
       const v128_t lower = row_vec(p2, j), lowest = row_vec(p3, j);
-      junk = wasm_v128_or(junk, lower);
+      lower_junk = wasm_v128_or(lower_junk, lower);
       lowest_junk = wasm_v128_or(lowest_junk, lowest);
       const v128_t lower_cells = turn(lower);
       const v128_t mid = column_pair(above[j], lower_cells);
@@ -1559,48 +1573,31 @@ void compute_pairs_wasm(const Plan& plan, const v128_t* keep) {
       if constexpr (kKeepEvery || j + 1 == vecs) both = wasm_v128_and(both, keep[j]);
       diff = wasm_v128_or(diff, wasm_v128_xor(both, cur.mid));
       // Back to image order first: one byte turn serves both rows, each
-      // written to its record at once.
+      // written to its record and the image at once.
       const v128_t in_order = turn(both);
       const v128_t next_upper = wasm_v128_and(wasm_u64x2_shr(in_order, 1), even);
       const v128_t next_lower = wasm_v128_and(in_order, even);
-      if constexpr (j < R::whole) {
-        wasm_v128_store(rec_upper + 16 * j, next_upper);
-        wasm_v128_store(rec_lower + 16 * j, next_lower);
-      } else if constexpr (kChrs % 16 == 8) {
-        wasm_v128_store64_lane(rec_upper + 16 * j, next_upper, 0);
-        wasm_v128_store64_lane(rec_lower + 16 * j, next_lower, 0);
-      } else {
-        wasm_v128_store16_lane(rec_upper + 16 * j, next_upper, 0);
-        wasm_v128_store16_lane(rec_lower + 16 * j, next_lower, 0);
-      }
+      auto put = [&](uint8_t* p, v128_t v) {
+        if constexpr (j < R::whole)
+          wasm_v128_store(p + 16 * j, v);
+        else if constexpr (kChrs % 16 == 8)
+          wasm_v128_store64_lane(p + 16 * j, v, 0);
+        else
+          wasm_v128_store16_lane(p + 16 * j, v, 0);
+      };
+      put(rec_upper, next_upper);
+      put(img_upper, next_upper);
+      put(rec_lower, next_lower);
+      put(img_lower, next_lower);
       prev = cur;
       cur = next;
     });
-    above_junk = lowest_junk;
-    // Both rows' pending flags from one fold: within a byte, the upper row's
+    // Both rows' changed cells from one fold: within a byte, the upper row's
     // cells sit one bit above their places in the image.
     const uint8_t folded = or_of_bytes(or_of_lanes(diff));
-    uint8_t pending_upper = folded >> 1 & 0x55, pending_lower = folded & 0x55;
-    if (wasm_v128_any_true(wasm_v128_andnot(junk, even))) [[unlikely]] {
-      // Pixels between the cells count as changes, as they would byte by
-      // byte: the rows as they were against what went to their records.
-      const uint8_t* p1 = img + kOff.v[y];
-      v128_t du = zero, dl = zero;
-      each_vec<vecs>([&](auto j) {
-        du = wasm_v128_or(du, wasm_v128_xor(row_vec(rec_upper, j), row_vec(p1, j)));
-        dl = wasm_v128_or(dl, wasm_v128_xor(row_vec(rec_lower, j), row_vec(p2, j)));
-      });
-      pending_upper = or_of_bytes(or_of_lanes(du));
-      pending_lower = or_of_bytes(or_of_lanes(dl));
-    }
-    if (has_upper) {
-      put_flags(rec_upper, pending_upper);
-      if (pending_upper) R::copy(img + kOff.v[y], rec_upper);
-    }
-    if (has_lower) {
-      put_flags(rec_lower, pending_lower);
-      if (pending_lower) R::copy(img + kOff.v[y + 1], rec_lower);
-    }
+    if (has_upper) put_flags(rec_upper, pending_of(folded >> 1 & 0x55, upper_junk));
+    if (has_lower) put_flags(rec_lower, pending_of(folded & 0x55, lower_junk));
+    upper_junk = lowest_junk;
     carried = y;
     r = plan.todo.next(y + 2);
   }

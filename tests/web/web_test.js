@@ -580,7 +580,9 @@ async function main() {
   // program on the same cells and the same generations. The page is timed
   // from the key g to a frame at which it has run the generations asked for,
   // by the count it has at that frame; the native program by its runs less
-  // the same runs with one generation for each.
+  // the same runs with one generation for each. The soup's first run warms
+  // up both programs (the undo point is saved, the browser compiles the
+  // engine for speed) and is not timed.
   await check("Go with ?speed=0 on a 35 % soup and on its ash, beside the native program", async () => {
     const fresh = await browser.createBrowserContext();
     const p = await fresh.newPage();
@@ -617,11 +619,15 @@ async function main() {
         };
       });
       // Runs Go until a frame at which the page has computed `least` more
-      // generations: the generations and milliseconds from the key to that frame.
+      // generations: the generations and milliseconds from the key to that
+      // frame. The key comes while the program waits for input, not while
+      // it waits for a frame of the magnifier's blink (up to two frames,
+      // which the headless program never spends).
       const go = async least => {
         await p.focus("canvas");
         const from = await o.settledGenerations();
         await p.evaluate(n => { window.goWanted = { n }; }, from + least);
+        await p.waitForFunction(() => Module.brindlexWake !== null, { polling: 1, timeout: kWaitMs });
         await p.keyboard.press("g");
         const at = await (await p.waitForFunction(() => window.goWanted.at,
                                                    { polling: 50, timeout: kWaitMs * 4 })).jsonValue();
@@ -629,28 +635,38 @@ async function main() {
         const stopped = await o.settledGenerations();
         return { gens: at.g - from, ms: at.t, ran: stopped - from };
       };
+      const warmup = await go(500);
+      await p.keyboard.press("u");
+      await o.settledGenerations();
       const rounds = [];
-      for (let i = 0; i < 8; ++i) {
+      for (let i = 0; i < 12; ++i) {
         rounds.push(await go(500));
         await p.keyboard.press("u");
         await o.settledGenerations();
       }
+      // The ash in three runs, one after another.
       const settle = (await go(20000)).ran;
-      const ash = await go(100000);
+      const ashes = [];
+      for (let i = 0; i < 3; ++i) ashes.push(await go(100000));
       const page = list => list.reduce((a, r) => a + r.gens, 0) / list.reduce((a, r) => a + r.ms, 0) * 1e3;
 
       // The same generations in the native program, its runs in turn with
-      // their one-generation twins, five times; the medians.
+      // their one-generation twins, five times; the medians. Each ash run is
+      // its timed generations and the ones the page ran after them; a twin
+      // runs one generation in place of the timed ones (the ash repeats, so
+      // what follows costs the same a few generations later).
       const native = (each, after) => {
-        const lines = ["frames 600", "key r", "key a", "key a"];
+        const lines = ["frames 600", "key r", "key a", "key a", "key g", `gens ${warmup.gens}`, "key Esc", "key u"];
         for (const r of rounds) lines.push("key g", `gens ${each(r.gens)}`, "key Esc", "key u");
         lines.push(...after);
         return lines;
       };
+      const ashRuns = twin => ["key g", `gens ${settle}`, "key Esc", ...ashes.flatMap(r => [
+        "key g", `gens ${twin ? 1 : r.gens}`, "key Esc",
+        ...(r.ran > r.gens ? ["key g", `gens ${r.ran - r.gens}`, "key Esc"] : [])])];
       const runs = {
         soup: native(n => n, []), soupNull: native(() => 1, []),
-        ash: native(n => n, ["key g", `gens ${settle}`, "key Esc", "key g", `gens ${ash.gens}`, "key Esc"]),
-        ashNull: native(n => n, ["key g", `gens ${settle}`, "key Esc", "key g", "gens 1", "key Esc"]),
+        ash: native(n => n, ashRuns(false)), ashNull: native(n => n, ashRuns(true)),
       };
       const ms = {};
       for (let i = 0; i < 5; ++i)
@@ -663,17 +679,18 @@ async function main() {
         }
       const median = v => [...v].sort((a, b) => a - b)[v.length >> 1];
       const soupGens = rounds.reduce((a, r) => a + r.gens, 0);
+      const ashGens = ashes.reduce((a, r) => a + r.gens, 0);
+      const span = list => `${Math.min(...list.map(r => r.gens))}-${Math.max(...list.map(r => r.gens))}`;
       const figures = [
         ["a fresh 35 % soup", page(rounds), soupGens / Math.max(median(ms.soup) - median(ms.soupNull), 1e-3) * 1e3,
-         `${rounds.length} times its first ${Math.min(...rounds.map(r => r.gens))}-` +
-         `${Math.max(...rounds.map(r => r.gens))} generations, from the soup by Undo`],
-        ["its settled ash", page([ash]), ash.gens / Math.max(median(ms.ash) - median(ms.ashNull), 1e-3) * 1e3,
-         `${ash.gens} generations after ${settle} from the soup`],
+         `${rounds.length} times its first ${span(rounds)} generations, from the soup by Undo`],
+        ["its settled ash", page(ashes), ashGens / Math.max(median(ms.ash) - median(ms.ashNull), 1e-3) * 1e3,
+         `${ashes.length} times ${span(ashes)} generations, after ${settle} from the soup`],
       ];
       for (const [what, inPage, inNative, how] of figures)
         note(`Go at speed 0 on ${what}: page ${Math.round(inPage)} generations/s, native headless ` +
              `${Math.round(inNative)} generations/s, page/native ${(inPage / inNative).toFixed(2)} (${how})`);
-      if (!(soupGens > 0 && ash.gens > 0)) throw new Error("Go ran no generation");
+      if (!(soupGens > 0 && ashGens > 0)) throw new Error("Go ran no generation");
     } finally {
       await fresh.close();
     }
