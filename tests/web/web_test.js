@@ -607,7 +607,9 @@ async function main() {
       // frame, so the count is taken as each frame is drawn.
       await p.evaluate(() => {
         document.addEventListener("keydown", e => {
-          if (e.key === "g") window.goPressedAt = performance.now();
+          if (e.key !== "g") return;
+          window.goPressedAt = performance.now();
+          window.goWaited = Module.brindlexWake !== null;  // the program waits for input
         }, true);
         const page = window.brindlex, shown = page.shown;
         page.shown = (y0, y1) => {
@@ -620,34 +622,40 @@ async function main() {
       });
       // Runs Go until a frame at which the page has computed `least` more
       // generations: the generations and milliseconds from the key to that
-      // frame. The key comes while the program waits for input, not while
-      // it waits for a frame of the magnifier's blink (up to two frames,
-      // which the headless program never spends).
+      // frame, and whether the key came while the program waited for input
+      // (not for a frame of the magnifier's blink, up to two frames before Go
+      // starts, which the headless program never spends).
       const go = async least => {
         await p.focus("canvas");
         const from = await o.settledGenerations();
         await p.evaluate(n => { window.goWanted = { n }; }, from + least);
-        await p.waitForFunction(() => Module.brindlexWake !== null, { polling: 1, timeout: kWaitMs });
         await p.keyboard.press("g");
         const at = await (await p.waitForFunction(() => window.goWanted.at,
                                                    { polling: 50, timeout: kWaitMs * 4 })).jsonValue();
         await p.keyboard.press("Escape");
         const stopped = await o.settledGenerations();
-        return { gens: at.g - from, ms: at.t, ran: stopped - from };
+        const waited = await p.evaluate(() => window.goWaited);
+        return { gens: at.g - from, ms: at.t, ran: stopped - from, waited };
       };
-      const warmup = await go(500);
-      await p.keyboard.press("u");
-      await o.settledGenerations();
+      // A run whose key came during the blink is run again, up to ten times.
+      const soupRun = async () => {
+        for (let tries = 0; ; ++tries) {
+          const r = await go(500);
+          await p.keyboard.press("u");
+          await o.settledGenerations();
+          if (r.waited || tries === 10) return r;
+        }
+      };
+      const warmup = await soupRun();
       const rounds = [];
-      for (let i = 0; i < 12; ++i) {
-        rounds.push(await go(500));
-        await p.keyboard.press("u");
-        await o.settledGenerations();
-      }
-      // The ash in three runs, one after another.
+      for (let i = 0; i < 12; ++i) rounds.push(await soupRun());
+      // The ash in three timed runs, one after another (and any run whose key
+      // came during the blink, untimed).
       const settle = (await go(20000)).ran;
-      const ashes = [];
-      for (let i = 0; i < 3; ++i) ashes.push(await go(100000));
+      const ashRunsAll = [];
+      while (ashRunsAll.filter(r => r.waited).length < 3 && ashRunsAll.length < 13)
+        ashRunsAll.push(await go(100000));
+      const ashes = ashRunsAll.filter(r => r.waited);
       const page = list => list.reduce((a, r) => a + r.gens, 0) / list.reduce((a, r) => a + r.ms, 0) * 1e3;
 
       // The same generations in the native program, its runs in turn with
@@ -661,9 +669,10 @@ async function main() {
         lines.push(...after);
         return lines;
       };
-      const ashRuns = twin => ["key g", `gens ${settle}`, "key Esc", ...ashes.flatMap(r => [
+      const ashRuns = twin => ["key g", `gens ${settle}`, "key Esc", ...ashRunsAll.flatMap(r => r.waited ? [
         "key g", `gens ${twin ? 1 : r.gens}`, "key Esc",
-        ...(r.ran > r.gens ? ["key g", `gens ${r.ran - r.gens}`, "key Esc"] : [])])];
+        ...(r.ran > r.gens ? ["key g", `gens ${r.ran - r.gens}`, "key Esc"] : [])] :
+        ["key g", `gens ${r.ran}`, "key Esc"])];
       const runs = {
         soup: native(n => n, []), soupNull: native(() => 1, []),
         ash: native(n => n, ashRuns(false)), ashNull: native(n => n, ashRuns(true)),
@@ -691,6 +700,7 @@ async function main() {
         note(`Go at speed 0 on ${what}: page ${Math.round(inPage)} generations/s, native headless ` +
              `${Math.round(inNative)} generations/s, page/native ${(inPage / inNative).toFixed(2)} (${how})`);
       if (!(soupGens > 0 && ashGens > 0)) throw new Error("Go ran no generation");
+      if (![...rounds, ...ashes].every(r => r.waited)) throw new Error("the key g kept coming while the program waited for a frame");
     } finally {
       await fresh.close();
     }
