@@ -71,9 +71,8 @@ int main() {
     int chrs, cols;
     bool against_words;
   };
-  for (Case c : {Case{true, 50, 199, false}, Case{true, 72, 287, false},
-                 Case{true, 72, 199, true}, Case{false, 50, 199, false},
-                 Case{false, 72, 287, false}}) {
+  for (Case c : {Case{true, 50, 199, false}, Case{true, 72, 287, false}, Case{true, 72, 199, true},
+                 Case{false, 50, 199, false}, Case{false, 72, 287, false}}) {
     if (c.vec && !dolife_vectors_available()) continue;  // a page built without SIMD
     dolife_vectors = c.vec;
     lifechrs = c.chrs;
