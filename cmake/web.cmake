@@ -13,7 +13,11 @@ target_link_libraries(brindlex PRIVATE bx_page)
 set_target_properties(brindlex PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY
                                                         ${BRINDLEX_WEB_DIR})
 # The program's loops block as they do on a PC: ASYNCIFY turns the host's
-# waits into yields to the browser. The current directory is the browser's
+# waits into yields to the browser. It instruments the functions that may be
+# on the stack at such a wait (-sASYNCIFY_ADVISE lists them): the firmware
+# calls, which may present and let the page have its turn, and their callers,
+# Go's loop among them, but not the engine, which never calls out. The
+# current directory is the browser's
 # storage (the page keeps it in IndexedDB itself); the help file is in the
 # program's folder, /brindlex.
 set(web_async_imports "['web_wait_input','web_sleep','web_yield','web_keep','web_refresh']")
