@@ -1318,28 +1318,17 @@ inline void each_vec(F&& f) {
   }(std::make_integer_sequence<int, N>{});
 }
 
-// A row of kChrs bytes in 16-byte vectors. For the computing loop a row is
-// vecs whole vectors (reading 16 * vecs bytes from a row start stays inside
-// the image, and inside the memory's 80-byte rows), the bytes past the row
-// cleared; copies and comparisons cover the row's bytes exactly with
-// overlapping vectors, the last one ending where the row does.
+// A row of kChrs bytes in 16-byte vectors: for the computing loop vecs of
+// them, the last one holding the row's bytes alone; copies and comparisons
+// cover the row's bytes exactly with overlapping vectors, the last one ending
+// where the row does (16 * vecs bytes from a row start stay inside the image
+// and inside the memory's 80-byte rows).
 template <int kChrs>
 struct Row128 {
   static_assert(kChrs == 50 || kChrs == 72);
   static constexpr int vecs = (kChrs + 15) / 16;  // 4 normal, 5 wide
   static constexpr int whole = kChrs / 16;        // 3, 4: the vectors inside the row
   static constexpr int last = kChrs - 16;         // where the one ending with the row starts
-  // The bytes of the computing loop's last vector that belong to the row.
-  static v128_t tail() {
-    alignas(16) static constexpr auto kTail = [] {
-      struct {
-        uint8_t b[16];
-      } t{};
-      for (int k = 0; k < 16; ++k) t.b[k] = 16 * (vecs - 1) + k < kChrs ? 0xFF : 0;
-      return t;
-    }();
-    return wasm_v128_load(&kTail);
-  }
   // A row to one place, or the same row to two.
   static void copy(uint8_t* to, const uint8_t* from, uint8_t* also = nullptr) {
     v128_t v[whole + 1];
@@ -1363,17 +1352,6 @@ struct Row128 {
     for (int j = 0; j < whole; ++j) wasm_v128_store(b + 16 * j, v[j]);
     wasm_v128_store(b + last, v[whole]);
     return false;
-  }
-  // The computing loop's vectors (bytes past the row are zero) into the
-  // row's bytes and nothing after them.
-  static void store(uint8_t* p, const v128_t* v) {
-    for (int j = 0; j < whole; ++j) wasm_v128_store(p + 16 * j, v[j]);
-    if constexpr (kChrs % 16 == 8) {
-      wasm_v128_store64_lane(p + kChrs - 8, v[vecs - 1], 0);
-    } else {
-      static_assert(kChrs % 16 == 2);
-      wasm_v128_store16_lane(p + kChrs - 2, v[vecs - 1], 0);
-    }
   }
 };
 
@@ -1496,9 +1474,10 @@ void compute_pairs_wasm(const Plan& plan, const v128_t* keep) {
   // A row the pair does not compute is written here instead of its record
   // and the image.
   alignas(16) static uint8_t spare_row[80];
-  // A row's pending flag: its cells that changed (on the even bits of
-  // cells), and the pixels between its cells (the odd bits of junk, the OR
-  // of its bytes as they were), which the next states never have.
+  // A row's pending flag from the OR of its changed cells' bytes (cells, on
+  // the even bits) and the OR of its bytes as they were (junk): pixels
+  // between the cells, on the odd bits, are changes, as the next states never
+  // have them.
   auto pending_of = [&](uint8_t cells, v128_t junk) {
     if (!wasm_v128_any_true(wasm_v128_andnot(junk, even))) [[likely]]
       return cells;
