@@ -132,19 +132,30 @@ RowSet whole_pairs(const RowSet& a) {
 // it computes (1 to 198, within one row of a change flag), and which rows are
 // left for copy_back's rule alone (pending set but not computed). Of the
 // computed rows, those in the pairs of todo are computed from the cells, the
-// others (reused) are taken from the memory of two calls ago.
+// others (reused) are taken from the memory of two calls ago. The comparison
+// with the memory puts every computed row it can at once; of those, the ones
+// the computing loop still reads (taken_back: a todo row, or a reused row
+// beside a todo pair, deferred) get their old image row back first, and the
+// deferred ones their new one after the loop.
 struct Plan {
   RowSet computed, copied;
   RowSet todo, reused, remembered;
+  RowSet taken_back, deferred;
 };
+
+// The memory's rows lie row_stride(lifechrs) bytes apart: a normal row in a
+// cache line of its own. A side holds 200 rows and room to read 128 bytes
+// from the last row's start.
+constexpr int row_stride(int n) { return n <= 64 ? 64 : 80; }
+constexpr int kMemoryBytes = 200 * 80 + 64;
 
 // The memory of the last two calls, one side per parity: the image's rows as
 // a call of that parity found them (bytes 0 to lifechrs - 1), and for the rows
 // it computed their next states and pending flag. valid holds the rows whose
 // next states follow from the remembered rows around them.
 struct Memory {
-  alignas(64) uint8_t in[2][200][80];
-  alignas(64) uint8_t out[2][200][80];
+  alignas(64) uint8_t in[2][kMemoryBytes];
+  alignas(64) uint8_t out[2][kMemoryBytes];
   uint8_t pending[2][200];
   RowSet valid[2];
   // Rows that differed when last compared on that side, and how many calls
@@ -156,6 +167,9 @@ struct Memory {
   int chrs = -1, cols = -1;  // the geometry the remembered next states are for
 };
 Memory memory;
+
+inline uint8_t* kept_row(int side, int y, int n) { return memory.in[side] + y * row_stride(n); }
+inline uint8_t* next_row(int side, int y, int n) { return memory.out[side] + y * row_stride(n); }
 
 // The side of the memory this call uses, the geometry checked: the border
 // column is part of every next state.
@@ -195,6 +209,35 @@ RowSet rows_to_compare(const Plan& plan, int side) {
   return (known | shifted_down(known) | shifted_up(known)) & ~memory.busy[side];
 }
 
+// The comparison: every row of checked against the side's memory. same_row(y)
+// compares row y and copies it into the memory when it differs; put_row(y)
+// writes a row's remembered next states into its record and flags and, when
+// pending, into the image. A computed row that is as it was and has next
+// states in the memory is put at once, before its neighbours are known:
+// divide takes back what should not have been.
+template <class SameRow, class PutRow>
+[[gnu::always_inline]] inline RowSet compare_and_put(const Plan& plan, int side,
+                                                     const RowSet& checked, SameRow same_row,
+                                                     PutRow put_row) {
+  const RowSet ready = plan.computed & memory.valid[side];
+  RowSet same = checked;
+  // A bank at a time: the next row of the other bank lies 8 KB from the row
+  // just put, an address a load would wait on as if it were the same. Only
+  // the rare rows that differ are noted, so the loop carries nothing else.
+  for (const uint64_t bank : {0x5555555555555555ull, ~0x5555555555555555ull})
+    for (int i = 0; i < 4; ++i) {
+      const uint64_t put = ready.w[i];
+      for (uint64_t bits = checked.w[i] & bank; bits != 0; bits &= bits - 1) {
+        const int b = std::countr_zero(bits);
+        if (!same_row(64 * i + b)) [[unlikely]]
+          same.w[i] &= ~(1ull << b);
+        else if (put >> b & 1)
+          put_row(64 * i + b);
+      }
+    }
+  return same;
+}
+
 // Splits the computed rows into todo and reused, given the rows compared and
 // of them those whose image bytes equal the memory's (the others have just
 // been copied into it), and keeps valid true of the memory as this call
@@ -210,10 +253,11 @@ Plan divide(Plan plan, int side, const RowSet& checked, const RowSet& same) {
     plan.todo = whole_pairs(plan.computed);
     return plan;
   }
+  const RowSet put = plan.computed & valid & same;
   memory.busy[side] = (memory.busy[side] & ~checked) | (checked & ~same);
   const RowSet changed = checked & ~same;
   const RowSet untouched = ~(changed | shifted_down(changed) | shifted_up(changed));
-  const RowSet reusable = plan.computed & valid & same & shifted_down(same) & shifted_up(same);
+  const RowSet reusable = put & shifted_down(same) & shifted_up(same);
   // A computed row's new next states follow from the memory's rows when all
   // three were compared, and from nothing else.
   const RowSet known = checked | ~rows_around(plan);
@@ -222,7 +266,20 @@ Plan divide(Plan plan, int side, const RowSet& checked, const RowSet& same) {
   plan.todo = whole_pairs(plan.computed & ~reusable);
   plan.reused = plan.computed & ~plan.todo;
   plan.remembered = follows & plan.todo;
+  // The computing loop reads its pairs' rows and the row on either side.
+  plan.deferred = plan.reused & (shifted_down(plan.todo) | shifted_up(plan.todo));
+  plan.taken_back = (put & plan.todo) | plan.deferred;
   return plan;
+}
+
+// The old image rows of taken_back, whose images the comparison may have
+// put: each was as the memory holds it.
+template <int kChrs>
+void take_back(const Plan& plan, int side, int chrs) {
+  const int n = kChrs ? kChrs : chrs;
+  uint8_t* img = universe_image();
+  for (int y = plan.taken_back.next(0); y >= 0; y = plan.taken_back.next(y + 1))
+    if (memory.pending[side][y]) std::memcpy(img + kOff.v[y], kept_row(side, y, n), n);
 }
 
 // The rows to compare, a word at a time; a row that differs is copied into
@@ -230,33 +287,38 @@ Plan divide(Plan plan, int side, const RowSet& checked, const RowSet& same) {
 template <int kChrs>
 [[gnu::noinline]] Plan remember_rows(const Plan& plan, int side, int chrs) {
   const int n = kChrs ? kChrs : chrs;
-  const uint8_t* img = universe_image();
+  uint8_t* img = universe_image();
   if (plan.computed.empty()) return plan;  // a still universe: nothing to remember
   const RowSet checked = rows_to_compare(plan, side);
-  RowSet same;
-  for (int i = 0; i < 4; ++i) {
-    uint64_t equal = 0;
-    for (uint64_t bits = checked.w[i]; bits != 0; bits &= bits - 1) {
-      const int y = 64 * i + std::countr_zero(bits);
-      const uint8_t* row = img + kOff.v[y];
-      uint8_t* kept = memory.in[side][y];
-      uint64_t diff = 0;
-      int k = 0;
-      for (; k + 8 <= n; k += 8) {
-        uint64_t a, b;
-        std::memcpy(&a, row + k, 8);
-        std::memcpy(&b, kept + k, 8);
-        diff |= a ^ b;
-      }
-      for (; k < n; ++k) diff |= row[k] ^ kept[k];
-      if (diff == 0)
-        equal |= 1ull << (y & 63);
-      else
-        std::memcpy(kept, row, n);
+  auto same_row = [&](int y) {
+    const uint8_t* row = img + kOff.v[y];
+    uint8_t* kept = kept_row(side, y, n);
+    uint64_t diff = 0;
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+      uint64_t a, b;
+      std::memcpy(&a, row + k, 8);
+      std::memcpy(&b, kept + k, 8);
+      diff |= a ^ b;
     }
-    same.w[i] = equal;
-  }
-  return divide(plan, side, checked, same);
+    for (; k < n; ++k) diff |= row[k] ^ kept[k];
+    if (diff != 0) [[unlikely]]
+      std::memcpy(kept, row, n);
+    return diff == 0;
+  };
+  auto put_row = [&](int y) {
+    uint8_t* rec = result + kOff.v[y];
+    const uint8_t* next = next_row(side, y, n);
+    const uint8_t pending = memory.pending[side][y];
+    std::memcpy(rec, next, n);
+    const uint16_t flags = static_cast<uint16_t>(pending * 0x0101);
+    std::memcpy(rec + kChangeFlag, &flags, 2);
+    if (pending) std::memcpy(img + kOff.v[y], next, n);
+  };
+  const Plan divided =
+      divide(plan, side, checked, compare_and_put(plan, side, checked, same_row, put_row));
+  take_back<kChrs>(divided, side, n);
+  return divided;
 }
 
 // The new next states of the remembered rows from their records into the
@@ -267,24 +329,19 @@ template <int kChrs>
   const int n = kChrs ? kChrs : chrs;
   for (int y = plan.remembered.next(0); y >= 0; y = plan.remembered.next(y + 1)) {
     const uint8_t* rec = result + kOff.v[y];
-    std::memcpy(memory.out[side][y], rec, n);
+    std::memcpy(next_row(side, y, n), rec, n);
     memory.pending[side][y] = rec[kPendingFlag];
   }
 }
 
-// The reused rows into their records, flags and, when they change, the image.
+// The images of the deferred rows, which the computing loop read as they
+// were: their records and flags went in with the comparison.
 template <int kChrs>
 [[gnu::noinline]] void put_reused(const Plan& plan, int side, int chrs) {
   const int n = kChrs ? kChrs : chrs;
   uint8_t* img = universe_image();
-  for (int y = plan.reused.next(0); y >= 0; y = plan.reused.next(y + 1)) {
-    uint8_t* rec = result + kOff.v[y];
-    const uint8_t pending = memory.pending[side][y];
-    std::memcpy(rec, memory.out[side][y], n);
-    rec[kPendingFlag] = pending;
-    rec[kChangeFlag] = pending;
-    if (pending) std::memcpy(img + kOff.v[y], memory.out[side][y], n);
-  }
+  for (int y = plan.deferred.next(0); y >= 0; y = plan.deferred.next(y + 1))
+    if (memory.pending[side][y]) std::memcpy(img + kOff.v[y], next_row(side, y, n), n);
 }
 
 Plan plan_from_flags(const RowSet& change, const RowSet& pending);
@@ -563,32 +620,44 @@ template <int kChrs>
 [[gnu::noinline]] Plan remember_rows_avx2(const Plan& plan, int side) {
   static_assert(kChrs == 50 || kChrs == 72);
   constexpr int kStarts[] = {0, kChrs > 64 ? 32 : kChrs - 32, kChrs - 32};
-  const uint8_t* img = universe_image();
+  constexpr int kVecs = kChrs > 64 ? 3 : 2;
+  uint8_t* img = universe_image();
   if (plan.computed.empty()) return plan;  // a still universe: nothing to remember
   const RowSet checked = rows_to_compare(plan, side);
-  RowSet same;
-  for (int i = 0; i < 4; ++i) {
-    uint64_t equal = 0;
-    for (uint64_t bits = checked.w[i]; bits != 0; bits &= bits - 1) {
-      const int y = 64 * i + std::countr_zero(bits);
-      const uint8_t* row = img + kOff.v[y];
-      uint8_t* kept = memory.in[side][y];
-      __m256i v[3], diff = _mm256_setzero_si256();
-      for (int j = 0; j < 3; ++j) {
-        v[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + kStarts[j]));
-        const __m256i k = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kept + kStarts[j]));
-        diff = _mm256_or_si256(diff, _mm256_xor_si256(v[j], k));
-      }
-      if (_mm256_testz_si256(diff, diff)) {
-        equal |= 1ull << (y & 63);
-      } else {
-        for (int j = 0; j < 3; ++j)
-          _mm256_storeu_si256(reinterpret_cast<__m256i*>(kept + kStarts[j]), v[j]);
-      }
+  auto copy = [&](uint8_t* to, const uint8_t* from) {
+    __m256i v[kVecs];
+    for (int j = 0; j < kVecs; ++j)
+      v[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + kStarts[j]));
+    for (int j = 0; j < kVecs; ++j)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + kStarts[j]), v[j]);
+  };
+  auto same_row = [&](int y) {
+    const uint8_t* row = img + kOff.v[y];
+    uint8_t* kept = kept_row(side, y, kChrs);
+    __m256i v[kVecs], diff = _mm256_setzero_si256();
+    for (int j = 0; j < kVecs; ++j) {
+      v[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + kStarts[j]));
+      const __m256i k = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kept + kStarts[j]));
+      diff = _mm256_or_si256(diff, _mm256_xor_si256(v[j], k));
     }
-    same.w[i] = equal;
-  }
-  return divide(plan, side, checked, same);
+    if (_mm256_testz_si256(diff, diff)) return true;
+    for (int j = 0; j < kVecs; ++j)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(kept + kStarts[j]), v[j]);
+    return false;
+  };
+  auto put_row = [&](int y) {
+    uint8_t* rec = result + kOff.v[y];
+    const uint8_t* next = next_row(side, y, kChrs);
+    const uint8_t pending = memory.pending[side][y];
+    copy(rec, next);
+    const uint16_t flags = static_cast<uint16_t>(pending * 0x0101);
+    std::memcpy(rec + kChangeFlag, &flags, 2);
+    if (pending) copy(img + kOff.v[y], next);
+  };
+  const Plan divided =
+      divide(plan, side, checked, compare_and_put(plan, side, checked, same_row, put_row));
+  take_back<kChrs>(divided, side, kChrs);
+  return divided;
 }
 
 template <int kChrs>
@@ -904,43 +973,61 @@ Plan plan_generation_avx512() {
 
 // remember_rows, a register or two a row.
 template <int kChrs>
-Plan remember_rows_avx512(const Plan& plan, int side) {
+[[gnu::noinline]] Plan remember_rows_avx512(const Plan& plan, int side) {
   using R = Row512<kChrs>;
-  const uint8_t* img = universe_image();
+  uint8_t* img = universe_image();
   if (plan.computed.empty()) return plan;  // a still universe: nothing to remember
   const RowSet checked = rows_to_compare(plan, side);
-  RowSet same;
-  for (int i = 0; i < 4; ++i) {
-    uint64_t equal = 0;
-    for (uint64_t bits = checked.w[i]; bits != 0; bits &= bits - 1) {
-      const int y = 64 * i + std::countr_zero(bits);
-      __m512i row[R::vecs], kept[R::vecs];
-      R::load(img + kOff.v[y], row);
-      R::load(memory.in[side][y], kept);
-      __mmask8 diff = 0;
-      for (int j = 0; j < R::vecs; ++j) diff |= _mm512_cmpneq_epi64_mask(row[j], kept[j]);
-      if (diff == 0)
-        equal |= 1ull << (y & 63);
-      else
-        R::store_private(memory.in[side][y], row);
+  constexpr __mmask64 kHead = kChrs >= 64 ? ~0ull : (1ull << kChrs) - 1;
+  auto same_row = [&](int y) {
+    const uint8_t* row = img + kOff.v[y];
+    uint8_t* kept = kept_row(side, y, kChrs);
+    const __m512i a = _mm512_loadu_si512(row);
+    __mmask64 diff = _mm512_mask_cmpneq_epi8_mask(kHead, a, _mm512_loadu_si512(kept));
+    if constexpr (kChrs > 64) {
+      uint64_t x, k;
+      std::memcpy(&x, row + 64, 8);
+      std::memcpy(&k, kept + 64, 8);
+      diff |= x ^ k;
     }
-    same.w[i] = equal;
-  }
-  return divide(plan, side, checked, same);
+    if (diff == 0) return true;
+    __m512i v[R::vecs];
+    R::load(row, v);
+    R::store_private(kept, v);
+    return false;
+  };
+  auto put_row = [&](int y) {
+    uint8_t* rec = result + kOff.v[y];
+    const uint8_t* next = next_row(side, y, kChrs);
+    const uint8_t pending = memory.pending[side][y];
+    const __m512i v = _mm512_loadu_si512(next);
+    uint64_t spare = 0;
+    _mm512_mask_storeu_epi8(rec, kHead, v);
+    if constexpr (kChrs > 64) {
+      std::memcpy(&spare, next + 64, 8);
+      std::memcpy(rec + 64, &spare, 8);
+    }
+    const uint16_t flags = static_cast<uint16_t>(pending * 0x0101);
+    std::memcpy(rec + kChangeFlag, &flags, 2);
+    if (pending) {
+      _mm512_mask_storeu_epi8(img + kOff.v[y], kHead, v);
+      if constexpr (kChrs > 64) std::memcpy(img + kOff.v[y] + 64, &spare, 8);
+    }
+  };
+  const RowSet same = compare_and_put(plan, side, checked, same_row, put_row);
+
+  const Plan divided = divide(plan, side, checked, same);
+  take_back<kChrs>(divided, side, kChrs);
+  return divided;
 }
 
 template <int kChrs>
 void put_reused_avx512(const Plan& plan, int side) {
   uint8_t* img = universe_image();
   for (int i = 0; i < 4; ++i)
-    for (uint64_t bits = plan.reused.w[i]; bits != 0; bits &= bits - 1) {
+    for (uint64_t bits = plan.deferred.w[i]; bits != 0; bits &= bits - 1) {
       const int y = 64 * i + std::countr_zero(bits);
-      uint8_t* rec = result + kOff.v[y];
-      const uint8_t pending = memory.pending[side][y];
-      Row512<kChrs>::copy(rec, memory.out[side][y]);
-      const uint16_t flags = static_cast<uint16_t>(pending * 0x0101);
-      std::memcpy(rec + kChangeFlag, &flags, 2);
-      if (pending) Row512<kChrs>::copy(img + kOff.v[y], memory.out[side][y]);
+      if (memory.pending[side][y]) Row512<kChrs>::copy(img + kOff.v[y], next_row(side, y, kChrs));
     }
 }
 
