@@ -91,34 +91,34 @@ struct RowSet {
   }
 };
 
-RowSet operator&(const RowSet& a, const RowSet& b) {
+[[gnu::always_inline]] inline RowSet operator&(const RowSet& a, const RowSet& b) {
   RowSet r;
   for (int i = 0; i < 4; ++i) r.w[i] = a.w[i] & b.w[i];
   return r;
 }
-RowSet operator|(const RowSet& a, const RowSet& b) {
+[[gnu::always_inline]] inline RowSet operator|(const RowSet& a, const RowSet& b) {
   RowSet r;
   for (int i = 0; i < 4; ++i) r.w[i] = a.w[i] | b.w[i];
   return r;
 }
-RowSet operator~(const RowSet& a) {
+[[gnu::always_inline]] inline RowSet operator~(const RowSet& a) {
   RowSet r;
   for (int i = 0; i < 4; ++i) r.w[i] = ~a.w[i];
   return r;
 }
 // Row y of the result holds row y - 1 (down) or row y + 1 (up) of a.
-RowSet shifted_down(const RowSet& a) {
+[[gnu::always_inline]] inline RowSet shifted_down(const RowSet& a) {
   RowSet r;
   for (int i = 0; i < 4; ++i) r.w[i] = a.w[i] << 1 | (i > 0 ? a.w[i - 1] >> 63 : 0);
   return r;
 }
-RowSet shifted_up(const RowSet& a) {
+[[gnu::always_inline]] inline RowSet shifted_up(const RowSet& a) {
   RowSet r;
   for (int i = 0; i < 4; ++i) r.w[i] = a.w[i] >> 1 | (i < 3 ? a.w[i + 1] << 63 : 0);
   return r;
 }
 // Both rows of every pair (odd y, y + 1) that holds a member.
-RowSet whole_pairs(const RowSet& a) {
+[[gnu::always_inline]] inline RowSet whole_pairs(const RowSet& a) {
   constexpr uint64_t kOdd = 0xAAAAAAAAAAAAAAAAull;
   RowSet odd, even;
   for (int i = 0; i < 4; ++i) {
@@ -143,20 +143,25 @@ struct Plan {
   RowSet taken_back, deferred;
 };
 
-// The memory's rows lie row_stride(lifechrs) bytes apart: a normal row in a
-// cache line of its own. A side holds 200 rows and room to read 128 bytes
-// from the last row's start.
-constexpr int row_stride(int n) { return n <= 64 ? 64 : 80; }
-constexpr int kMemoryBytes = 200 * 80 + 64;
+// The memory keeps a row in half its bytes. A cell is an even bit, so bytes
+// k and k + 32 of a row share a byte of the memory, the first on its even
+// bits and the second on its odd ones; bytes 64 on (the wide view) stay as
+// they are. A side's slot for a row's image and its slot for the row's next
+// states lie side by side, so a normal row takes one cache line, and the
+// image, the records and a side of the memory fit the processor's nearest
+// cache together. A row with a pixel set between its cells cannot be kept
+// so: its slot keeps its cells, and the row counts as differing (junk).
+constexpr int slot_bytes(int n) { return n <= 64 ? 32 : n <= 72 ? 40 : 48; }
+constexpr int row_stride(int n) { return 2 * slot_bytes(n); }
+constexpr int kMemoryBytes = 200 * 96 + 64;
 
 // The memory of the last two calls, one side per parity: the image's rows as
 // a call of that parity found them (bytes 0 to lifechrs - 1), and for the rows
 // it computed their next states and pending flag. valid holds the rows whose
 // next states follow from the remembered rows around them.
 struct Memory {
-  alignas(64) uint8_t in[2][kMemoryBytes];
-  alignas(64) uint8_t out[2][kMemoryBytes];
-  uint8_t pending[2][200];
+  alignas(64) uint8_t rows[2][kMemoryBytes];
+  uint16_t flags[2][200];  // a remembered row's two flags: its pending flag twice
   RowSet valid[2];
   // Rows that differed when last compared on that side, and how many calls
   // of that side have passed since every row around a computed one was.
@@ -168,8 +173,65 @@ struct Memory {
 };
 Memory memory;
 
-inline uint8_t* kept_row(int side, int y, int n) { return memory.in[side] + y * row_stride(n); }
-inline uint8_t* next_row(int side, int y, int n) { return memory.out[side] + y * row_stride(n); }
+inline uint8_t* kept_row(int side, int y, int n) { return memory.rows[side] + y * row_stride(n); }
+inline uint8_t* next_row(int side, int y, int n) { return kept_row(side, y, n) + slot_bytes(n); }
+
+inline uint64_t load64(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+inline void store64(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
+
+// Word w of a row's n bytes, the bytes past n as zero.
+inline uint64_t row_word(const uint8_t* row, int w, int n) {
+  if (8 * w + 8 <= n) return load64(row + 8 * w);
+  uint64_t v = 0;
+  if (8 * w < n) std::memcpy(&v, row + 8 * w, n - 8 * w);
+  return v;
+}
+// Word w of the row a slot holds.
+inline uint64_t slot_word(const uint8_t* slot, int w) {
+  if (w < 4) return load64(slot + 8 * w) & kEven;
+  if (w < 8) return load64(slot + 8 * (w - 4)) >> 1 & kEven;
+  return load64(slot + 8 * (w - 4));
+}
+// A row's n bytes into a slot; false for junk, whose cells alone go in.
+inline bool pack_row(uint8_t* slot, const uint8_t* row, int n) {
+  uint64_t odd = 0;
+  for (int w = 0; w < 4; ++w) {
+    const uint64_t low = row_word(row, w, n), high = row_word(row, w + 4, n);
+    odd |= (low | high) & ~kEven;
+    store64(slot + 8 * w, (low & kEven) | (high & kEven) << 1);
+  }
+  for (int w = 8; 8 * w < n; ++w) {
+    const uint64_t v = row_word(row, w, n);
+    odd |= v & ~kEven;
+    store64(slot + 8 * (w - 4), v & kEven);
+  }
+  return odd == 0;
+}
+// The row a slot holds, its n bytes and nothing after them.
+inline void unpack_row(uint8_t* row, const uint8_t* slot, int n) {
+  for (int w = 0; 8 * w < n; ++w) {
+    const uint64_t v = slot_word(slot, w);
+    if (8 * w + 8 <= n)
+      store64(row + 8 * w, v);
+    else
+      std::memcpy(row + 8 * w, &v, n - 8 * w);
+  }
+}
+// A row that differed into its slot, noting junk: out of the comparison's
+// loop, whose registers it would take.
+[[gnu::noinline]] void keep_row(uint8_t* slot, const uint8_t* row, int n, RowSet& junk, int y) {
+  if (!pack_row(slot, row, n)) junk.add(y);
+}
+// Whether a row's n bytes are the row a slot holds.
+inline bool row_is(const uint8_t* row, const uint8_t* slot, int n) {
+  uint64_t diff = 0;
+  for (int w = 0; 8 * w < n; ++w) diff |= row_word(row, w, n) ^ slot_word(slot, w);
+  return diff == 0;
+}
 
 // The side of the memory this call uses, the geometry checked: the border
 // column is part of every next state.
@@ -185,7 +247,7 @@ int memory_side(int chrs) {
 }
 
 // The rows within one row of a computed row: all that a computed row reads.
-RowSet rows_around(const Plan& plan) {
+[[gnu::always_inline]] inline RowSet rows_around(const Plan& plan) {
   return plan.computed | shifted_down(plan.computed) | shifted_up(plan.computed);
 }
 
@@ -240,10 +302,10 @@ template <class SameRow, class PutRow>
 
 // Splits the computed rows into todo and reused, given the rows compared and
 // of them those whose image bytes equal the memory's (the others have just
-// been copied into it), and keeps valid true of the memory as this call
+// been copied into it, junk among them), and keeps valid true of the memory as this call
 // leaves it: remembered names the computed rows whose new next states go
 // into it.
-Plan divide(Plan plan, int side, const RowSet& checked, const RowSet& same) {
+Plan divide(Plan plan, int side, const RowSet& checked, const RowSet& same, const RowSet& junk) {
   if (memory.since_all[side] == 0) memory.all_differed[side] = same.empty();
   RowSet& valid = memory.valid[side];
   if (checked.empty()) {
@@ -259,9 +321,11 @@ Plan divide(Plan plan, int side, const RowSet& checked, const RowSet& same) {
   const RowSet untouched = ~(changed | shifted_down(changed) | shifted_up(changed));
   const RowSet reusable = put & shifted_down(same) & shifted_up(same);
   // A computed row's new next states follow from the memory's rows when all
-  // three were compared, and from nothing else.
+  // three were compared, and from nothing else; a junk row's own do not, as
+  // its slot lacks the pixels between its cells.
   const RowSet known = checked | ~rows_around(plan);
-  const RowSet follows = plan.computed & known & shifted_down(known) & shifted_up(known);
+  const RowSet follows =
+      plan.computed & known & shifted_down(known) & shifted_up(known) & ~junk;
   valid = (valid & untouched & ~plan.computed) | follows;
   plan.todo = whole_pairs(plan.computed & ~reusable);
   plan.reused = plan.computed & ~plan.todo;
@@ -279,7 +343,7 @@ void take_back(const Plan& plan, int side, int chrs) {
   const int n = kChrs ? kChrs : chrs;
   uint8_t* img = universe_image();
   for (int y = plan.taken_back.next(0); y >= 0; y = plan.taken_back.next(y + 1))
-    if (memory.pending[side][y]) std::memcpy(img + kOff.v[y], kept_row(side, y, n), n);
+    if (memory.flags[side][y]) unpack_row(img + kOff.v[y], kept_row(side, y, n), n);
 }
 
 // The rows to compare, a word at a time; a row that differs is copied into
@@ -290,33 +354,24 @@ template <int kChrs>
   uint8_t* img = universe_image();
   if (plan.computed.empty()) return plan;  // a still universe: nothing to remember
   const RowSet checked = rows_to_compare(plan, side);
-  auto same_row = [&](int y) {
+  RowSet junk;
+  auto compare = [&](int y) {
     const uint8_t* row = img + kOff.v[y];
     uint8_t* kept = kept_row(side, y, n);
-    uint64_t diff = 0;
-    int k = 0;
-    for (; k + 8 <= n; k += 8) {
-      uint64_t a, b;
-      std::memcpy(&a, row + k, 8);
-      std::memcpy(&b, kept + k, 8);
-      diff |= a ^ b;
-    }
-    for (; k < n; ++k) diff |= row[k] ^ kept[k];
-    if (diff != 0) [[unlikely]]
-      std::memcpy(kept, row, n);
-    return diff == 0;
+    if (row_is(row, kept, n)) return true;
+    keep_row(kept, row, n, junk, y);
+    return false;
   };
-  auto put_row = [&](int y) {
+  auto put = [&](int y) {
     uint8_t* rec = result + kOff.v[y];
     const uint8_t* next = next_row(side, y, n);
-    const uint8_t pending = memory.pending[side][y];
-    std::memcpy(rec, next, n);
-    const uint16_t flags = static_cast<uint16_t>(pending * 0x0101);
+    const uint16_t flags = memory.flags[side][y];
+    unpack_row(rec, next, n);
     std::memcpy(rec + kChangeFlag, &flags, 2);
-    if (pending) std::memcpy(img + kOff.v[y], next, n);
+    if (flags) unpack_row(img + kOff.v[y], next, n);
   };
-  const Plan divided =
-      divide(plan, side, checked, compare_and_put(plan, side, checked, same_row, put_row));
+  const RowSet same = compare_and_put(plan, side, checked, compare, put);
+  const Plan divided = divide(plan, side, checked, same, junk);
   take_back<kChrs>(divided, side, n);
   return divided;
 }
@@ -329,8 +384,8 @@ template <int kChrs>
   const int n = kChrs ? kChrs : chrs;
   for (int y = plan.remembered.next(0); y >= 0; y = plan.remembered.next(y + 1)) {
     const uint8_t* rec = result + kOff.v[y];
-    std::memcpy(next_row(side, y, n), rec, n);
-    memory.pending[side][y] = rec[kPendingFlag];
+    pack_row(next_row(side, y, n), rec, n);  // next states have no junk
+    memory.flags[side][y] = static_cast<uint16_t>(rec[kPendingFlag] * 0x0101);
   }
 }
 
@@ -341,7 +396,7 @@ template <int kChrs>
   const int n = kChrs ? kChrs : chrs;
   uint8_t* img = universe_image();
   for (int y = plan.deferred.next(0); y >= 0; y = plan.deferred.next(y + 1))
-    if (memory.pending[side][y]) std::memcpy(img + kOff.v[y], next_row(side, y, n), n);
+    if (memory.flags[side][y]) unpack_row(img + kOff.v[y], next_row(side, y, n), n);
 }
 
 Plan plan_from_flags(const RowSet& change, const RowSet& pending);
@@ -619,43 +674,53 @@ inline void put_row(uint8_t* p, const __m256i* bytes, uint64_t spare) {
 template <int kChrs>
 [[gnu::noinline]] Plan remember_rows_avx2(const Plan& plan, int side) {
   static_assert(kChrs == 50 || kChrs == 72);
-  constexpr int kStarts[] = {0, kChrs > 64 ? 32 : kChrs - 32, kChrs - 32};
-  constexpr int kVecs = kChrs > 64 ? 3 : 2;
   uint8_t* img = universe_image();
   if (plan.computed.empty()) return plan;  // a still universe: nothing to remember
   const RowSet checked = rows_to_compare(plan, side);
-  auto copy = [&](uint8_t* to, const uint8_t* from) {
-    __m256i v[kVecs];
-    for (int j = 0; j < kVecs; ++j)
-      v[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + kStarts[j]));
-    for (int j = 0; j < kVecs; ++j)
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + kStarts[j]), v[j]);
+  const __m256i even = _mm256_set1_epi64x(static_cast<long long>(kEven));
+  // Bytes 0 to 31 and 32 to 63 of the row a slot holds.
+  auto unpacked = [&](const uint8_t* slot, __m256i* v) {
+    const __m256i both = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slot));
+    v[0] = _mm256_and_si256(both, even);
+    v[1] = _mm256_and_si256(_mm256_srli_epi64(both, 1), even);
   };
-  auto same_row = [&](int y) {
+  alignas(32) static constexpr auto kSecond = [] {
+    struct {
+      uint8_t b[32];
+    } t{};
+    for (int k = 0; k < 32; ++k) t.b[k] = 32 + k < kChrs ? 0xFF : 0;
+    return t;
+  }();
+  const __m256i second = _mm256_load_si256(reinterpret_cast<const __m256i*>(&kSecond));
+  RowSet junk;
+  auto compare = [&](int y) {
     const uint8_t* row = img + kOff.v[y];
     uint8_t* kept = kept_row(side, y, kChrs);
-    __m256i v[kVecs], diff = _mm256_setzero_si256();
-    for (int j = 0; j < kVecs; ++j) {
-      v[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + kStarts[j]));
-      const __m256i k = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kept + kStarts[j]));
-      diff = _mm256_or_si256(diff, _mm256_xor_si256(v[j], k));
-    }
-    if (_mm256_testz_si256(diff, diff)) return true;
-    for (int j = 0; j < kVecs; ++j)
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(kept + kStarts[j]), v[j]);
+    __m256i v[2];
+    unpacked(kept, v);
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
+    const __m256i b = _mm256_and_si256(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 32)), second);
+    const __m256i diff = _mm256_or_si256(_mm256_xor_si256(a, v[0]), _mm256_xor_si256(b, v[1]));
+    const uint64_t spare = kChrs > 64 ? load64(row + 64) ^ load64(kept + 32) : 0;
+    if (_mm256_testz_si256(diff, diff) && spare == 0) return true;
+    keep_row(kept, row, kChrs, junk, y);
     return false;
   };
-  auto put_row = [&](int y) {
+  auto put = [&](int y) {
     uint8_t* rec = result + kOff.v[y];
     const uint8_t* next = next_row(side, y, kChrs);
-    const uint8_t pending = memory.pending[side][y];
-    copy(rec, next);
-    const uint16_t flags = static_cast<uint16_t>(pending * 0x0101);
+    const uint16_t flags = memory.flags[side][y];
+    __m256i v[2];
+    unpacked(next, v);
+    // put_row takes the ninth word in cell order.
+    const uint64_t spare = kChrs > 64 ? load_be(next + 32) : 0;
+    put_row<kChrs>(rec, v, spare);
     std::memcpy(rec + kChangeFlag, &flags, 2);
-    if (pending) copy(img + kOff.v[y], next);
+    if (flags) put_row<kChrs>(img + kOff.v[y], v, spare);
   };
-  const Plan divided =
-      divide(plan, side, checked, compare_and_put(plan, side, checked, same_row, put_row));
+  const RowSet same = compare_and_put(plan, side, checked, compare, put);
+  const Plan divided = divide(plan, side, checked, same, junk);
   take_back<kChrs>(divided, side, kChrs);
   return divided;
 }
@@ -920,29 +985,6 @@ struct Row512 {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm512_castsi512_si256(v[0]));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 18), end);
   }
-  // A row from the memory: two overlapping loads and stores, which a
-  // register's worth of bytes at the row's end leaves in place.
-  static void copy(uint8_t* to, const uint8_t* from) {
-    if constexpr (kChrs == 50) {
-      const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
-      const __m256i end = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 18));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), head);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 18), end);
-    } else {
-      const __m512i head = _mm512_loadu_si512(from);
-      const __m256i end = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 40));
-      _mm512_storeu_si512(to, head);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 40), end);
-    }
-  }
-  // Into the memory, whose rows are 80 bytes apart: a normal row may bring
-  // the cleared bytes after it.
-  static void store_private(uint8_t* p, const __m512i* v) {
-    if constexpr (kChrs == 50)
-      _mm512_storeu_si512(p, v[0]);
-    else
-      store(p, v);
-  }
 };
 
 // plan_generation with the flags of 16 rows gathered at a time (a row's two
@@ -971,52 +1013,68 @@ Plan plan_generation_avx512() {
   return plan_from_flags(change, pending);
 }
 
+// compare_and_put's loop for one word of checked rows (rows first to first +
+// 63) of one bank, a register or two a row: the rows that differed. Out of
+// line, so that the loop has the registers to itself.
+template <int kChrs>
+[[gnu::noinline]] uint64_t compare_and_put_avx512(uint64_t bits, uint64_t put, int first,
+                                                  int side, RowSet& junk) {
+  constexpr __mmask64 kHead = kChrs >= 64 ? ~0ull : (1ull << kChrs) - 1;
+  constexpr int kStride = row_stride(kChrs), kSlot = slot_bytes(kChrs);
+  uint8_t* const img = universe_image();
+  uint8_t* const slots = memory.rows[side] + first * kStride;
+  const uint16_t* const flags = memory.flags[side] + first;
+  const int* const offsets = kOff.v + first;
+  const __m512i even = _mm512_set1_epi64(static_cast<long long>(kEven));
+  const __m512i halves = _mm512_set_epi64(1, 1, 1, 1, 0, 0, 0, 0);
+  // The first 64 bytes of the row a slot holds.
+  auto unpacked = [&](const uint8_t* slot) {
+    const __m512i both =
+        _mm512_broadcast_i64x4(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(slot)));
+    return _mm512_and_si512(_mm512_srlv_epi64(both, halves), even);
+  };
+  uint64_t differed = 0;
+  for (; bits != 0; bits &= bits - 1) {
+    const int b = std::countr_zero(bits);
+    const int off = offsets[b];
+    uint8_t* const row = img + off;
+    uint8_t* const kept = slots + b * kStride;
+    const __mmask64 diff =
+        _mm512_mask_cmpneq_epi8_mask(kHead, _mm512_loadu_si512(row), unpacked(kept));
+    const uint64_t spare = kChrs > 64 ? load64(row + 64) ^ load64(kept + 32) : 0;
+    if ((diff | spare) != 0) [[unlikely]] {
+      keep_row(kept, row, kChrs, junk, first + b);
+      differed |= 1ull << b;
+      continue;
+    }
+    if (!(put >> b & 1)) continue;
+    uint8_t* const rec = result + off;
+    const uint8_t* const next = kept + kSlot;
+    const uint16_t both_flags = flags[b];
+    const __m512i v = unpacked(next);
+    _mm512_mask_storeu_epi8(rec, kHead, v);
+    if constexpr (kChrs > 64) store64(rec + 64, load64(next + 32));
+    std::memcpy(rec + kChangeFlag, &both_flags, 2);
+    if (both_flags) {
+      _mm512_mask_storeu_epi8(row, kHead, v);
+      if constexpr (kChrs > 64) store64(row + 64, load64(next + 32));
+    }
+  }
+  return differed;
+}
+
 // remember_rows, a register or two a row.
 template <int kChrs>
 [[gnu::noinline]] Plan remember_rows_avx512(const Plan& plan, int side) {
-  using R = Row512<kChrs>;
-  uint8_t* img = universe_image();
   if (plan.computed.empty()) return plan;  // a still universe: nothing to remember
   const RowSet checked = rows_to_compare(plan, side);
-  constexpr __mmask64 kHead = kChrs >= 64 ? ~0ull : (1ull << kChrs) - 1;
-  auto same_row = [&](int y) {
-    const uint8_t* row = img + kOff.v[y];
-    uint8_t* kept = kept_row(side, y, kChrs);
-    const __m512i a = _mm512_loadu_si512(row);
-    __mmask64 diff = _mm512_mask_cmpneq_epi8_mask(kHead, a, _mm512_loadu_si512(kept));
-    if constexpr (kChrs > 64) {
-      uint64_t x, k;
-      std::memcpy(&x, row + 64, 8);
-      std::memcpy(&k, kept + 64, 8);
-      diff |= x ^ k;
-    }
-    if (diff == 0) return true;
-    __m512i v[R::vecs];
-    R::load(row, v);
-    R::store_private(kept, v);
-    return false;
-  };
-  auto put_row = [&](int y) {
-    uint8_t* rec = result + kOff.v[y];
-    const uint8_t* next = next_row(side, y, kChrs);
-    const uint8_t pending = memory.pending[side][y];
-    const __m512i v = _mm512_loadu_si512(next);
-    uint64_t spare = 0;
-    _mm512_mask_storeu_epi8(rec, kHead, v);
-    if constexpr (kChrs > 64) {
-      std::memcpy(&spare, next + 64, 8);
-      std::memcpy(rec + 64, &spare, 8);
-    }
-    const uint16_t flags = static_cast<uint16_t>(pending * 0x0101);
-    std::memcpy(rec + kChangeFlag, &flags, 2);
-    if (pending) {
-      _mm512_mask_storeu_epi8(img + kOff.v[y], kHead, v);
-      if constexpr (kChrs > 64) std::memcpy(img + kOff.v[y] + 64, &spare, 8);
-    }
-  };
-  const RowSet same = compare_and_put(plan, side, checked, same_row, put_row);
-
-  const Plan divided = divide(plan, side, checked, same);
+  const RowSet ready = plan.computed & memory.valid[side];
+  RowSet same = checked, junk;
+  for (const uint64_t bank : {0x5555555555555555ull, ~0x5555555555555555ull})
+    for (int i = 0; i < 4; ++i)
+      if (const uint64_t bits = checked.w[i] & bank)
+        same.w[i] &= ~compare_and_put_avx512<kChrs>(bits, ready.w[i], 64 * i, side, junk);
+  const Plan divided = divide(plan, side, checked, same, junk);
   take_back<kChrs>(divided, side, kChrs);
   return divided;
 }
@@ -1027,7 +1085,7 @@ void put_reused_avx512(const Plan& plan, int side) {
   for (int i = 0; i < 4; ++i)
     for (uint64_t bits = plan.deferred.w[i]; bits != 0; bits &= bits - 1) {
       const int y = 64 * i + std::countr_zero(bits);
-      if (memory.pending[side][y]) Row512<kChrs>::copy(img + kOff.v[y], next_row(side, y, kChrs));
+      if (memory.flags[side][y]) unpack_row(img + kOff.v[y], next_row(side, y, kChrs), kChrs);
     }
 }
 
