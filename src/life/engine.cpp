@@ -146,23 +146,26 @@ struct Plan {
 // The memory keeps a row in half its bytes. A cell is an even bit, so bytes
 // k and k + 32 of a row share a byte of the memory, the first on its even
 // bits and the second on its odd ones; bytes 64 on (the wide view) stay as
-// they are. A side's slot for a row's image and its slot for the row's next
-// states lie side by side, so a normal row takes one cache line, and the
-// image, the records and a side of the memory fit the processor's nearest
-// cache together. A row with a pixel set between its cells cannot be kept
-// so: its slot keeps its cells, and the row counts as differing (junk).
+// they are. A row's slots for both sides lie side by side, so a normal row
+// takes one cache line and the image, the records and the memory fit the
+// processor's nearest cache together. A row with a pixel set between its
+// cells cannot be kept so: its slot keeps its cells, and the row counts as
+// differing (junk).
 constexpr int slot_bytes(int n) { return n <= 64 ? 32 : n <= 72 ? 40 : 48; }
 constexpr int row_stride(int n) { return 2 * slot_bytes(n); }
-constexpr int kMemoryBytes = 200 * 96 + 64;
 
 // The memory of the last two calls, one side per parity: the image's rows as
 // a call of that parity found them (bytes 0 to lifechrs - 1), and for the rows
 // it computed their next states and pending flag. valid holds the rows whose
-// next states follow from the remembered rows around them.
+// next states follow from the remembered rows around them. A settled row's
+// next states are the image row the other side found (a still row's, or a
+// blinker's other phase): mirrored holds the rows whose next states are the
+// other side's slot, and the others have a slot of their own in outs.
 struct Memory {
-  alignas(64) uint8_t rows[2][kMemoryBytes];
+  alignas(64) uint8_t rows[200 * 96 + 64];
+  alignas(64) uint8_t outs[2][200 * 48 + 64];
   uint16_t flags[2][200];  // a remembered row's two flags: its pending flag twice
-  RowSet valid[2];
+  RowSet valid[2], mirrored[2];
   // Rows that differed when last compared on that side, and how many calls
   // of that side have passed since every row around a computed one was.
   RowSet busy[2];
@@ -173,8 +176,15 @@ struct Memory {
 };
 Memory memory;
 
-inline uint8_t* kept_row(int side, int y, int n) { return memory.rows[side] + y * row_stride(n); }
-inline uint8_t* next_row(int side, int y, int n) { return kept_row(side, y, n) + slot_bytes(n); }
+inline uint8_t* kept_row(int side, int y, int n) {
+  return memory.rows + y * row_stride(n) + side * slot_bytes(n);
+}
+inline uint8_t* own_next_row(int side, int y, int n) {
+  return memory.outs[side] + y * slot_bytes(n);
+}
+inline const uint8_t* next_row(int side, int y, int n) {
+  return memory.mirrored[side].has(y) ? kept_row(side ^ 1, y, n) : own_next_row(side, y, n);
+}
 
 inline uint64_t load64(const uint8_t* p) {
   uint64_t v;
@@ -221,9 +231,16 @@ inline void unpack_row(uint8_t* row, const uint8_t* slot, int n) {
       std::memcpy(row + 8 * w, &v, n - 8 * w);
   }
 }
-// A row that differed into its slot, noting junk: out of the comparison's
-// loop, whose registers it would take.
-[[gnu::noinline]] void keep_row(uint8_t* slot, const uint8_t* row, int n, RowSet& junk, int y) {
+// A row that differed into its side's slot, noting junk; the other side's
+// next states that were the slot are copied out first. Out of the
+// comparison's loop, whose registers it would take.
+[[gnu::noinline]] void keep_row(int side, int y, const uint8_t* row, int n, RowSet& junk) {
+  uint8_t* slot = kept_row(side, y, n);
+  RowSet& mirrored = memory.mirrored[side ^ 1];
+  if (mirrored.has(y)) {
+    std::memcpy(own_next_row(side ^ 1, y, n), slot, slot_bytes(n));
+    mirrored.w[y >> 6] &= ~(1ull << (y & 63));
+  }
   if (!pack_row(slot, row, n)) junk.add(y);
 }
 // Whether a row's n bytes are the row a slot holds.
@@ -305,7 +322,9 @@ template <class SameRow, class PutRow>
 // been copied into it, junk among them), and keeps valid true of the memory as this call
 // leaves it: remembered names the computed rows whose new next states go
 // into it.
-Plan divide(Plan plan, int side, const RowSet& checked, const RowSet& same, const RowSet& junk) {
+Plan divide(const Plan& planned, int side, const RowSet& checked, const RowSet& same,
+            const RowSet& junk) {
+  Plan plan = planned;
   if (memory.since_all[side] == 0) memory.all_differed[side] = same.empty();
   RowSet& valid = memory.valid[side];
   if (checked.empty()) {
@@ -315,24 +334,42 @@ Plan divide(Plan plan, int side, const RowSet& checked, const RowSet& same, cons
     plan.todo = whole_pairs(plan.computed);
     return plan;
   }
-  const RowSet put = plan.computed & valid & same;
-  memory.busy[side] = (memory.busy[side] & ~checked) | (checked & ~same);
-  const RowSet changed = checked & ~same;
-  const RowSet untouched = ~(changed | shifted_down(changed) | shifted_up(changed));
-  const RowSet reusable = put & shifted_down(same) & shifted_up(same);
-  // A computed row's new next states follow from the memory's rows when all
-  // three were compared, and from nothing else; a junk row's own do not, as
-  // its slot lacks the pixels between its cells.
-  const RowSet known = checked | ~rows_around(plan);
-  const RowSet follows =
-      plan.computed & known & shifted_down(known) & shifted_up(known) & ~junk;
-  valid = (valid & untouched & ~plan.computed) | follows;
-  plan.todo = whole_pairs(plan.computed & ~reusable);
-  plan.reused = plan.computed & ~plan.todo;
-  plan.remembered = follows & plan.todo;
-  // The computing loop reads its pairs' rows and the row on either side.
-  plan.deferred = plan.reused & (shifted_down(plan.todo) | shifted_up(plan.todo));
-  plan.taken_back = (put & plan.todo) | plan.deferred;
+  // Word by word, row y - 1 (down) or row y + 1 (up) of a set at row y.
+  auto down = [](const uint64_t* a, int i) { return a[i] << 1 | (i > 0 ? a[i - 1] >> 63 : 0); };
+  auto up = [](const uint64_t* a, int i) { return a[i] >> 1 | (i < 3 ? a[i + 1] << 63 : 0); };
+  constexpr uint64_t kOdd = 0xAAAAAAAAAAAAAAAAull;
+  const uint64_t *computed = plan.computed.w, *compared = checked.w, *as_it_was = same.w;
+  uint64_t changed[4], known[4], put[4], not_reusable[4], follows[4];
+  for (int i = 0; i < 4; ++i) {
+    changed[i] = compared[i] & ~as_it_was[i];
+    // A computed row's new next states follow from the memory's rows when
+    // all three were compared, and from nothing else.
+    known[i] = compared[i] | ~(computed[i] | down(computed, i) | up(computed, i));
+    put[i] = computed[i] & valid.w[i] & as_it_was[i];
+    const uint64_t reusable = put[i] & down(as_it_was, i) & up(as_it_was, i);
+    not_reusable[i] = computed[i] & ~reusable;
+  }
+  uint64_t todo[4];
+  for (int i = 0; i < 4; ++i) {
+    const uint64_t untouched = ~(changed[i] | down(changed, i) | up(changed, i));
+    // A junk row's own next states do not follow, as its slot lacks the
+    // pixels between its cells.
+    follows[i] = computed[i] & known[i] & down(known, i) & up(known, i) & ~junk.w[i];
+    valid.w[i] = (valid.w[i] & untouched & ~computed[i]) | follows[i];
+    memory.busy[side].w[i] = (memory.busy[side].w[i] & ~compared[i]) | changed[i];
+    // Both rows of a pair with a row to compute.
+    todo[i] = not_reusable[i] | (not_reusable[i] & kOdd) << 1 | (not_reusable[i] & ~kOdd) >> 1 |
+              (i > 0 ? (not_reusable[i - 1] & kOdd) >> 63 : 0) |
+              (i < 3 ? (not_reusable[i + 1] & ~kOdd) << 63 : 0);
+  }
+  for (int i = 0; i < 4; ++i) {
+    plan.todo.w[i] = todo[i];
+    plan.reused.w[i] = computed[i] & ~todo[i];
+    plan.remembered.w[i] = follows[i] & todo[i];
+    // The computing loop reads its pairs' rows and the row on either side.
+    plan.deferred.w[i] = plan.reused.w[i] & (down(todo, i) | up(todo, i));
+    plan.taken_back.w[i] = (put[i] & todo[i]) | plan.deferred.w[i];
+  }
   return plan;
 }
 
@@ -359,7 +396,7 @@ template <int kChrs>
     const uint8_t* row = img + kOff.v[y];
     uint8_t* kept = kept_row(side, y, n);
     if (row_is(row, kept, n)) return true;
-    keep_row(kept, row, n, junk, y);
+    keep_row(side, y, row, n, junk);
     return false;
   };
   auto put = [&](int y) {
@@ -384,7 +421,14 @@ template <int kChrs>
   const int n = kChrs ? kChrs : chrs;
   for (int y = plan.remembered.next(0); y >= 0; y = plan.remembered.next(y + 1)) {
     const uint8_t* rec = result + kOff.v[y];
-    pack_row(next_row(side, y, n), rec, n);  // next states have no junk
+    uint8_t* own = own_next_row(side, y, n);
+    pack_row(own, rec, n);  // next states have no junk
+    RowSet& mirrored = memory.mirrored[side];
+    const uint64_t bit = 1ull << (y & 63);
+    if (std::memcmp(own, kept_row(side ^ 1, y, n), slot_bytes(n)) == 0)
+      mirrored.w[y >> 6] |= bit;
+    else
+      mirrored.w[y >> 6] &= ~bit;
     memory.flags[side][y] = static_cast<uint16_t>(rec[kPendingFlag] * 0x0101);
   }
 }
@@ -704,7 +748,7 @@ template <int kChrs>
     const __m256i diff = _mm256_or_si256(_mm256_xor_si256(a, v[0]), _mm256_xor_si256(b, v[1]));
     const uint64_t spare = kChrs > 64 ? load64(row + 64) ^ load64(kept + 32) : 0;
     if (_mm256_testz_si256(diff, diff) && spare == 0) return true;
-    keep_row(kept, row, kChrs, junk, y);
+    keep_row(side, y, row, kChrs, junk);
     return false;
   };
   auto put = [&](int y) {
@@ -1017,12 +1061,14 @@ Plan plan_generation_avx512() {
 // 63) of one bank, a register or two a row: the rows that differed. Out of
 // line, so that the loop has the registers to itself.
 template <int kChrs>
-[[gnu::noinline]] uint64_t compare_and_put_avx512(uint64_t bits, uint64_t put, int first,
-                                                  int side, RowSet& junk) {
+[[gnu::noinline]] uint64_t compare_and_put_avx512(uint64_t bits, uint64_t put, uint64_t mirrored,
+                                                  int first, int side, RowSet& junk) {
   constexpr __mmask64 kHead = kChrs >= 64 ? ~0ull : (1ull << kChrs) - 1;
   constexpr int kStride = row_stride(kChrs), kSlot = slot_bytes(kChrs);
   uint8_t* const img = universe_image();
-  uint8_t* const slots = memory.rows[side] + first * kStride;
+  uint8_t* const slots = kept_row(side, first, kChrs);
+  const uint8_t* const outs = own_next_row(side, first, kChrs);
+  const int other = side ? -kSlot : kSlot;  // from a row's slot to the other side's
   const uint16_t* const flags = memory.flags[side] + first;
   const int* const offsets = kOff.v + first;
   const __m512i even = _mm512_set1_epi64(static_cast<long long>(kEven));
@@ -1043,13 +1089,13 @@ template <int kChrs>
         _mm512_mask_cmpneq_epi8_mask(kHead, _mm512_loadu_si512(row), unpacked(kept));
     const uint64_t spare = kChrs > 64 ? load64(row + 64) ^ load64(kept + 32) : 0;
     if ((diff | spare) != 0) [[unlikely]] {
-      keep_row(kept, row, kChrs, junk, first + b);
+      keep_row(side, first + b, row, kChrs, junk);
       differed |= 1ull << b;
       continue;
     }
     if (!(put >> b & 1)) continue;
     uint8_t* const rec = result + off;
-    const uint8_t* const next = kept + kSlot;
+    const uint8_t* const next = mirrored >> b & 1 ? kept + other : outs + b * kSlot;
     const uint16_t both_flags = flags[b];
     const __m512i v = unpacked(next);
     _mm512_mask_storeu_epi8(rec, kHead, v);
@@ -1073,7 +1119,8 @@ template <int kChrs>
   for (const uint64_t bank : {0x5555555555555555ull, ~0x5555555555555555ull})
     for (int i = 0; i < 4; ++i)
       if (const uint64_t bits = checked.w[i] & bank)
-        same.w[i] &= ~compare_and_put_avx512<kChrs>(bits, ready.w[i], 64 * i, side, junk);
+        same.w[i] &= ~compare_and_put_avx512<kChrs>(bits, ready.w[i], memory.mirrored[side].w[i],
+                                                    64 * i, side, junk);
   const Plan divided = divide(plan, side, checked, same, junk);
   take_back<kChrs>(divided, side, kChrs);
   return divided;
