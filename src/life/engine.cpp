@@ -288,32 +288,61 @@ RowSet rows_to_compare(const Plan& plan, int side) {
   return (known | shifted_down(known) | shifted_up(known)) & ~memory.busy[side];
 }
 
-// The comparison: every row of checked against the side's memory. same_row(y)
-// compares row y and copies it into the memory when it differs; put_row(y)
-// writes a row's remembered next states into its record and flags and, when
-// pending, into the image. A computed row that is as it was and has next
-// states in the memory is put at once, before its neighbours are known:
-// divide takes back what should not have been.
-template <class SameRow, class PutRow>
-[[gnu::always_inline]] inline RowSet compare_and_put(const Plan& plan, int side,
-                                                     const RowSet& checked, SameRow same_row,
-                                                     PutRow put_row) {
+// The comparison, for one word of checked rows (first to first + 63) of one
+// bank: each row against the side's memory, the rows that differed copied
+// into it and returned. A computed row that is as it was and has next states
+// in the memory (put) is put at once, record, flags and, when pending, image,
+// before its neighbours are known: divide takes back what should not have
+// been. Ops::same(row, slot) compares a row with a slot, Ops::put(to, slot)
+// writes the row a slot holds; each path has its own, and its own noinline
+// function around this loop, so the loop has the registers to itself. Only
+// the rare rows that differ are noted, so the loop carries nothing else.
+template <class Ops, int kChrs>
+[[gnu::always_inline]] inline uint64_t compare_and_put(uint64_t bits, uint64_t put,
+                                                       uint64_t mirrored, int first, int side,
+                                                       int chrs, RowSet& junk) {
+  const int n = kChrs ? kChrs : chrs;
+  const int stride = row_stride(n), slot = slot_bytes(n);
+  uint8_t* const img = universe_image();
+  uint8_t* const slots = kept_row(side, first, n);
+  const uint8_t* const outs = own_next_row(side, first, n);
+  const int other = side ? -slot : slot;  // from a row's slot to the other side's
+  const uint16_t* const flags = memory.flags[side] + first;
+  const int* const offsets = kOff.v + first;
+  uint64_t differed = 0;
+  for (; bits != 0; bits &= bits - 1) {
+    const int b = std::countr_zero(bits);
+    const int off = offsets[b];
+    uint8_t* const row = img + off;
+    uint8_t* const kept = slots + b * stride;
+    if (!Ops::same(row, kept, n)) [[unlikely]] {
+      keep_row(side, first + b, row, n, junk);
+      differed |= 1ull << b;
+      continue;
+    }
+    if (!(put >> b & 1)) continue;
+    const uint8_t* const next = mirrored >> b & 1 ? kept + other : outs + b * slot;
+    const uint16_t both_flags = flags[b];
+    Ops::put(result + off, next, n);
+    std::memcpy(result + off + kChangeFlag, &both_flags, 2);
+    if (both_flags) Ops::put(row, next, n);
+  }
+  return differed;
+}
+
+// The rows to compare, a bank at a time (the next row of the other bank lies
+// 8 KB from the row just put, an address a load would wait on as if it were
+// the same), through a path's compare_and_put: the rows that were as the
+// memory holds them, and junk.
+template <uint64_t (*kWord)(uint64_t, uint64_t, uint64_t, int, int, int, RowSet&)>
+[[gnu::always_inline]] inline RowSet compare_rows(const Plan& plan, int side, int chrs,
+                                                  const RowSet& checked, RowSet& junk) {
   const RowSet ready = plan.computed & memory.valid[side];
   RowSet same = checked;
-  // A bank at a time: the next row of the other bank lies 8 KB from the row
-  // just put, an address a load would wait on as if it were the same. Only
-  // the rare rows that differ are noted, so the loop carries nothing else.
   for (const uint64_t bank : {0x5555555555555555ull, ~0x5555555555555555ull})
-    for (int i = 0; i < 4; ++i) {
-      const uint64_t put = ready.w[i];
-      for (uint64_t bits = checked.w[i] & bank; bits != 0; bits &= bits - 1) {
-        const int b = std::countr_zero(bits);
-        if (!same_row(64 * i + b)) [[unlikely]]
-          same.w[i] &= ~(1ull << b);
-        else if (put >> b & 1)
-          put_row(64 * i + b);
-      }
-    }
+    for (int i = 0; i < 4; ++i)
+      if (const uint64_t bits = checked.w[i] & bank)
+        same.w[i] &= ~kWord(bits, ready.w[i], memory.mirrored[side].w[i], 64 * i, side, chrs, junk);
   return same;
 }
 
@@ -383,31 +412,27 @@ void take_back(const Plan& plan, int side, int chrs) {
     if (memory.flags[side][y]) unpack_row(img + kOff.v[y], kept_row(side, y, n), n);
 }
 
-// The rows to compare, a word at a time; a row that differs is copied into
-// the memory.
+// A row against a slot and a slot into a row, a word at a time.
+struct Words64 {
+  static bool same(const uint8_t* row, const uint8_t* slot, int n) { return row_is(row, slot, n); }
+  static void put(uint8_t* to, const uint8_t* slot, int n) { unpack_row(to, slot, n); }
+};
+
+template <int kChrs>
+[[gnu::noinline]] uint64_t compare_and_put_words(uint64_t bits, uint64_t put, uint64_t mirrored,
+                                                 int first, int side, int chrs, RowSet& junk) {
+  return compare_and_put<Words64, kChrs>(bits, put, mirrored, first, side, chrs, junk);
+}
+
+// Compares the rows, puts those it can and divides the computed rows (the
+// 64-bit path's and the page's).
 template <int kChrs>
 [[gnu::noinline]] Plan remember_rows(const Plan& plan, int side, int chrs) {
   const int n = kChrs ? kChrs : chrs;
-  uint8_t* img = universe_image();
   if (plan.computed.empty()) return plan;  // a still universe: nothing to remember
   const RowSet checked = rows_to_compare(plan, side);
   RowSet junk;
-  auto compare = [&](int y) {
-    const uint8_t* row = img + kOff.v[y];
-    uint8_t* kept = kept_row(side, y, n);
-    if (row_is(row, kept, n)) return true;
-    keep_row(side, y, row, n, junk);
-    return false;
-  };
-  auto put = [&](int y) {
-    uint8_t* rec = result + kOff.v[y];
-    const uint8_t* next = next_row(side, y, n);
-    const uint16_t flags = memory.flags[side][y];
-    unpack_row(rec, next, n);
-    std::memcpy(rec + kChangeFlag, &flags, 2);
-    if (flags) unpack_row(img + kOff.v[y], next, n);
-  };
-  const RowSet same = compare_and_put(plan, side, checked, compare, put);
+  const RowSet same = compare_rows<compare_and_put_words<kChrs>>(plan, side, n, checked, junk);
   const Plan divided = divide(plan, side, checked, same, junk);
   take_back<kChrs>(divided, side, n);
   return divided;
@@ -713,57 +738,55 @@ inline void put_row(uint8_t* p, const __m256i* bytes, uint64_t spare) {
   }
 }
 
-// remember_rows in 256-bit registers: a row is covered by overlapping
-// vectors, the last one ending where the row does.
+// A row against a slot and a slot into a row in 256-bit registers: bytes 0
+// to 31 of the row are the slot's even bits, bytes 32 to 63 its odd ones.
 template <int kChrs>
-[[gnu::noinline]] Plan remember_rows_avx2(const Plan& plan, int side) {
+struct Words256 {
   static_assert(kChrs == 50 || kChrs == 72);
-  uint8_t* img = universe_image();
-  if (plan.computed.empty()) return plan;  // a still universe: nothing to remember
-  const RowSet checked = rows_to_compare(plan, side);
-  const __m256i even = _mm256_set1_epi64x(static_cast<long long>(kEven));
-  // Bytes 0 to 31 and 32 to 63 of the row a slot holds.
-  auto unpacked = [&](const uint8_t* slot, __m256i* v) {
+  static void unpacked(const uint8_t* slot, __m256i* v) {
+    const __m256i even = _mm256_set1_epi64x(static_cast<long long>(kEven));
     const __m256i both = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slot));
     v[0] = _mm256_and_si256(both, even);
     v[1] = _mm256_and_si256(_mm256_srli_epi64(both, 1), even);
-  };
-  alignas(32) static constexpr auto kSecond = [] {
-    struct {
-      uint8_t b[32];
-    } t{};
-    for (int k = 0; k < 32; ++k) t.b[k] = 32 + k < kChrs ? 0xFF : 0;
-    return t;
-  }();
-  const __m256i second = _mm256_load_si256(reinterpret_cast<const __m256i*>(&kSecond));
-  RowSet junk;
-  auto compare = [&](int y) {
-    const uint8_t* row = img + kOff.v[y];
-    uint8_t* kept = kept_row(side, y, kChrs);
+  }
+  static bool same(const uint8_t* row, const uint8_t* slot, int) {
+    alignas(32) static constexpr auto kSecond = [] {
+      struct {
+        uint8_t b[32];
+      } t{};
+      for (int k = 0; k < 32; ++k) t.b[k] = 32 + k < kChrs ? 0xFF : 0;
+      return t;
+    }();
     __m256i v[2];
-    unpacked(kept, v);
+    unpacked(slot, v);
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
-    const __m256i b = _mm256_and_si256(
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 32)), second);
+    const __m256i b =
+        _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 32)),
+                         _mm256_load_si256(reinterpret_cast<const __m256i*>(&kSecond)));
     const __m256i diff = _mm256_or_si256(_mm256_xor_si256(a, v[0]), _mm256_xor_si256(b, v[1]));
-    const uint64_t spare = kChrs > 64 ? load64(row + 64) ^ load64(kept + 32) : 0;
-    if (_mm256_testz_si256(diff, diff) && spare == 0) return true;
-    keep_row(side, y, row, kChrs, junk);
-    return false;
-  };
-  auto put = [&](int y) {
-    uint8_t* rec = result + kOff.v[y];
-    const uint8_t* next = next_row(side, y, kChrs);
-    const uint16_t flags = memory.flags[side][y];
+    const uint64_t spare = kChrs > 64 ? load64(row + 64) ^ load64(slot + 32) : 0;
+    return _mm256_testz_si256(diff, diff) && spare == 0;
+  }
+  static void put(uint8_t* to, const uint8_t* slot, int) {
     __m256i v[2];
-    unpacked(next, v);
+    unpacked(slot, v);
     // put_row takes the ninth word in cell order.
-    const uint64_t spare = kChrs > 64 ? load_be(next + 32) : 0;
-    put_row<kChrs>(rec, v, spare);
-    std::memcpy(rec + kChangeFlag, &flags, 2);
-    if (flags) put_row<kChrs>(img + kOff.v[y], v, spare);
-  };
-  const RowSet same = compare_and_put(plan, side, checked, compare, put);
+    put_row<kChrs>(to, v, kChrs > 64 ? load_be(slot + 32) : 0);
+  }
+};
+
+template <int kChrs>
+[[gnu::noinline]] uint64_t compare_and_put_avx2(uint64_t bits, uint64_t put, uint64_t mirrored,
+                                                int first, int side, int chrs, RowSet& junk) {
+  return compare_and_put<Words256<kChrs>, kChrs>(bits, put, mirrored, first, side, chrs, junk);
+}
+
+template <int kChrs>
+[[gnu::noinline]] Plan remember_rows_avx2(const Plan& plan, int side) {
+  if (plan.computed.empty()) return plan;  // a still universe: nothing to remember
+  const RowSet checked = rows_to_compare(plan, side);
+  RowSet junk;
+  const RowSet same = compare_rows<compare_and_put_avx2<kChrs>>(plan, side, kChrs, checked, junk);
   const Plan divided = divide(plan, side, checked, same, junk);
   take_back<kChrs>(divided, side, kChrs);
   return divided;
@@ -1057,56 +1080,34 @@ Plan plan_generation_avx512() {
   return plan_from_flags(change, pending);
 }
 
-// compare_and_put's loop for one word of checked rows (rows first to first +
-// 63) of one bank, a register or two a row: the rows that differed. Out of
-// line, so that the loop has the registers to itself.
+// A row against a slot and a slot into a row in a 512-bit register, which
+// the slot fills twice: the even bits of the first copy, the odd ones of
+// the second. A wide row's ninth word is stored as it is.
 template <int kChrs>
-[[gnu::noinline]] uint64_t compare_and_put_avx512(uint64_t bits, uint64_t put, uint64_t mirrored,
-                                                  int first, int side, RowSet& junk) {
-  constexpr __mmask64 kHead = kChrs >= 64 ? ~0ull : (1ull << kChrs) - 1;
-  constexpr int kStride = row_stride(kChrs), kSlot = slot_bytes(kChrs);
-  uint8_t* const img = universe_image();
-  uint8_t* const slots = kept_row(side, first, kChrs);
-  const uint8_t* const outs = own_next_row(side, first, kChrs);
-  const int other = side ? -kSlot : kSlot;  // from a row's slot to the other side's
-  const uint16_t* const flags = memory.flags[side] + first;
-  const int* const offsets = kOff.v + first;
-  const __m512i even = _mm512_set1_epi64(static_cast<long long>(kEven));
-  const __m512i halves = _mm512_set_epi64(1, 1, 1, 1, 0, 0, 0, 0);
-  // The first 64 bytes of the row a slot holds.
-  auto unpacked = [&](const uint8_t* slot) {
+struct Words512 {
+  static constexpr __mmask64 kHead = kChrs >= 64 ? ~0ull : (1ull << kChrs) - 1;
+  static __m512i unpacked(const uint8_t* slot) {
     const __m512i both =
         _mm512_broadcast_i64x4(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(slot)));
-    return _mm512_and_si512(_mm512_srlv_epi64(both, halves), even);
-  };
-  uint64_t differed = 0;
-  for (; bits != 0; bits &= bits - 1) {
-    const int b = std::countr_zero(bits);
-    const int off = offsets[b];
-    uint8_t* const row = img + off;
-    uint8_t* const kept = slots + b * kStride;
-    const __mmask64 diff =
-        _mm512_mask_cmpneq_epi8_mask(kHead, _mm512_loadu_si512(row), unpacked(kept));
-    const uint64_t spare = kChrs > 64 ? load64(row + 64) ^ load64(kept + 32) : 0;
-    if ((diff | spare) != 0) [[unlikely]] {
-      keep_row(side, first + b, row, kChrs, junk);
-      differed |= 1ull << b;
-      continue;
-    }
-    if (!(put >> b & 1)) continue;
-    uint8_t* const rec = result + off;
-    const uint8_t* const next = mirrored >> b & 1 ? kept + other : outs + b * kSlot;
-    const uint16_t both_flags = flags[b];
-    const __m512i v = unpacked(next);
-    _mm512_mask_storeu_epi8(rec, kHead, v);
-    if constexpr (kChrs > 64) store64(rec + 64, load64(next + 32));
-    std::memcpy(rec + kChangeFlag, &both_flags, 2);
-    if (both_flags) {
-      _mm512_mask_storeu_epi8(row, kHead, v);
-      if constexpr (kChrs > 64) store64(row + 64, load64(next + 32));
-    }
+    return _mm512_and_si512(_mm512_srlv_epi64(both, _mm512_set_epi64(1, 1, 1, 1, 0, 0, 0, 0)),
+                            _mm512_set1_epi64(static_cast<long long>(kEven)));
   }
-  return differed;
+  static bool same(const uint8_t* row, const uint8_t* slot, int) {
+    const __mmask64 diff =
+        _mm512_mask_cmpneq_epi8_mask(kHead, _mm512_loadu_si512(row), unpacked(slot));
+    const uint64_t spare = kChrs > 64 ? load64(row + 64) ^ load64(slot + 32) : 0;
+    return (diff | spare) == 0;
+  }
+  static void put(uint8_t* to, const uint8_t* slot, int) {
+    _mm512_mask_storeu_epi8(to, kHead, unpacked(slot));
+    if constexpr (kChrs > 64) store64(to + 64, load64(slot + 32));
+  }
+};
+
+template <int kChrs>
+[[gnu::noinline]] uint64_t compare_and_put_avx512(uint64_t bits, uint64_t put, uint64_t mirrored,
+                                                  int first, int side, int chrs, RowSet& junk) {
+  return compare_and_put<Words512<kChrs>, kChrs>(bits, put, mirrored, first, side, chrs, junk);
 }
 
 // remember_rows, a register or two a row.
@@ -1114,13 +1115,9 @@ template <int kChrs>
 [[gnu::noinline]] Plan remember_rows_avx512(const Plan& plan, int side) {
   if (plan.computed.empty()) return plan;  // a still universe: nothing to remember
   const RowSet checked = rows_to_compare(plan, side);
-  const RowSet ready = plan.computed & memory.valid[side];
-  RowSet same = checked, junk;
-  for (const uint64_t bank : {0x5555555555555555ull, ~0x5555555555555555ull})
-    for (int i = 0; i < 4; ++i)
-      if (const uint64_t bits = checked.w[i] & bank)
-        same.w[i] &= ~compare_and_put_avx512<kChrs>(bits, ready.w[i], memory.mirrored[side].w[i],
-                                                    64 * i, side, junk);
+  RowSet junk;
+  const RowSet same =
+      compare_rows<compare_and_put_avx512<kChrs>>(plan, side, kChrs, checked, junk);
   const Plan divided = divide(plan, side, checked, same, junk);
   take_back<kChrs>(divided, side, kChrs);
   return divided;
