@@ -303,28 +303,29 @@ template <class Ops, int kChrs>
                                                        int chrs, RowSet& junk) {
   const int n = kChrs ? kChrs : chrs;
   const int stride = row_stride(n), slot = slot_bytes(n);
-  uint8_t* const img = universe_image();
-  uint8_t* const slots = kept_row(side, first, n);
-  const uint8_t* const outs = own_next_row(side, first, n);
   const int other = side ? -slot : slot;  // from a row's slot to the other side's
-  const uint16_t* const flags = memory.flags[side] + first;
-  const int* const offsets = kOff.v + first;
+  // Row first + b and its bank's next one, 80 bytes on in the image and the
+  // records: the loop steps through the bank.
+  int b = std::countr_zero(bits);
+  uint8_t* row = universe_image() + kOff.v[first + b];
+  uint8_t* rec = result + kOff.v[first + b];
+  uint8_t* kept = kept_row(side, first + b, n);
+  const uint8_t* own = own_next_row(side, first + b, n);
+  const uint16_t* flags = memory.flags[side] + first + b;
   uint64_t differed = 0;
-  for (; bits != 0; bits &= bits - 1) {
-    const int b = std::countr_zero(bits);
-    const int off = offsets[b];
-    uint8_t* const row = img + off;
-    uint8_t* const kept = slots + b * stride;
+  const int last = 63 - std::countl_zero(bits);
+  for (; b <= last; b += 2, row += 80, rec += 80, kept += 2 * stride, own += 2 * slot, flags += 2) {
+    if (!(bits >> b & 1)) continue;
     if (!Ops::same(row, kept, n)) [[unlikely]] {
       keep_row(side, first + b, row, n, junk);
       differed |= 1ull << b;
       continue;
     }
     if (!(put >> b & 1)) continue;
-    const uint8_t* const next = mirrored >> b & 1 ? kept + other : outs + b * slot;
-    const uint16_t both_flags = flags[b];
-    Ops::put(result + off, next, n);
-    std::memcpy(result + off + kChangeFlag, &both_flags, 2);
+    const uint8_t* const next = mirrored >> b & 1 ? kept + other : own;
+    const uint16_t both_flags = *flags;
+    Ops::put(rec, next, n);
+    std::memcpy(rec + kChangeFlag, &both_flags, 2);
     if (both_flags) Ops::put(row, next, n);
   }
   return differed;
