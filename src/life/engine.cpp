@@ -131,8 +131,9 @@ struct RowSet {
 // What a generation does, from the flags as they stand before it: which rows
 // it computes (1 to 198, within one row of a change flag), and which rows are
 // left for copy_back's rule alone (pending set but not computed). Of the
-// computed rows, those in the pairs of todo are computed from the cells, the
-// others (reused) are taken from the memory of two calls ago. The comparison
+// computed rows, those of todo are computed from the cells, a pair (odd y,
+// y + 1) at a time, both rows of a pair alike; the others (reused) are taken
+// from the memory of two calls ago. The comparison
 // with the memory puts every computed row it can at once; of those, the ones
 // the computing loop still reads (taken_back: a todo row, or a reused row
 // beside a todo pair, deferred) get their old image row back first, and the
@@ -361,7 +362,7 @@ Plan divide(const Plan& planned, int side, const RowSet& checked, const RowSet& 
     // Nothing compared, nothing changed in the memory, and no computed row
     // follows from it.
     valid = valid & ~plan.computed;
-    plan.todo = whole_pairs(plan.computed);
+    plan.todo = plan.computed;
     return plan;
   }
   // Word by word, row y - 1 (down) or row y + 1 (up) of a set at row y.
@@ -379,7 +380,7 @@ Plan divide(const Plan& planned, int side, const RowSet& checked, const RowSet& 
     const uint64_t reusable = put[i] & down(as_it_was, i) & up(as_it_was, i);
     not_reusable[i] = computed[i] & ~reusable;
   }
-  uint64_t todo[4];
+  uint64_t pairs[4];  // the rows of the pairs to compute
   for (int i = 0; i < 4; ++i) {
     const uint64_t untouched = ~(changed[i] | down(changed, i) | up(changed, i));
     // A junk row's own next states do not follow, as its slot lacks the
@@ -387,18 +388,17 @@ Plan divide(const Plan& planned, int side, const RowSet& checked, const RowSet& 
     follows[i] = computed[i] & known[i] & down(known, i) & up(known, i) & ~junk.w[i];
     valid.w[i] = (valid.w[i] & untouched & ~computed[i]) | follows[i];
     memory.busy[side].w[i] = (memory.busy[side].w[i] & ~compared[i]) | changed[i];
-    // Both rows of a pair with a row to compute.
-    todo[i] = not_reusable[i] | (not_reusable[i] & kOdd) << 1 | (not_reusable[i] & ~kOdd) >> 1 |
-              (i > 0 ? (not_reusable[i - 1] & kOdd) >> 63 : 0) |
-              (i < 3 ? (not_reusable[i + 1] & ~kOdd) << 63 : 0);
+    pairs[i] = not_reusable[i] | (not_reusable[i] & kOdd) << 1 | (not_reusable[i] & ~kOdd) >> 1 |
+               (i > 0 ? (not_reusable[i - 1] & kOdd) >> 63 : 0) |
+               (i < 3 ? (not_reusable[i + 1] & ~kOdd) << 63 : 0);
   }
   for (int i = 0; i < 4; ++i) {
-    plan.todo.w[i] = todo[i];
-    plan.reused.w[i] = computed[i] & ~todo[i];
-    plan.remembered.w[i] = follows[i] & todo[i];
+    plan.todo.w[i] = computed[i] & pairs[i];
+    plan.reused.w[i] = computed[i] & ~pairs[i];
+    plan.remembered.w[i] = follows[i] & pairs[i];
     // The computing loop reads its pairs' rows and the row on either side.
-    plan.deferred.w[i] = plan.reused.w[i] & (down(todo, i) | up(todo, i));
-    plan.taken_back.w[i] = (put[i] & todo[i]) | plan.deferred.w[i];
+    plan.deferred.w[i] = plan.reused.w[i] & (down(pairs, i) | up(pairs, i));
+    plan.taken_back.w[i] = (put[i] & pairs[i]) | plan.deferred.w[i];
   }
   return plan;
 }
@@ -441,9 +441,11 @@ template <int kChrs>
 
 // The new next states of the remembered rows from their records into the
 // memory: apart from the computing loop, which stays as lean as it was
-// without a memory.
+// without a memory. The plan comes by value, as do put_reused's: a plan
+// whose address left the generation would be read again from memory after
+// every byte the computing loop stores.
 template <int kChrs>
-[[gnu::noinline]] void remember_next_states(const Plan& plan, int side, int chrs) {
+[[gnu::noinline]] void remember_next_states(const Plan plan, int side, int chrs) {
   const int n = kChrs ? kChrs : chrs;
   for (int y = plan.remembered.next(0); y >= 0; y = plan.remembered.next(y + 1)) {
     const uint8_t* rec = result + kOff.v[y];
@@ -462,7 +464,7 @@ template <int kChrs>
 // The images of the deferred rows, which the computing loop read as they
 // were: their records and flags went in with the comparison.
 template <int kChrs>
-[[gnu::noinline]] void put_reused(const Plan& plan, int side, int chrs) {
+[[gnu::noinline]] void put_reused(const Plan plan, int side, int chrs) {
   const int n = kChrs ? kChrs : chrs;
   uint8_t* img = universe_image();
   for (int y = plan.deferred.next(0); y >= 0; y = plan.deferred.next(y + 1))
@@ -667,8 +669,8 @@ void generation(int chrs) {
       next_lower[w] = next & kEven;
     }
 
-    if (plan.computed.has(y)) store(y, next_upper, r1);
-    if (plan.computed.has(y + 1)) store(y + 1, next_lower, r2);
+    if (plan.todo.has(y)) store(y, next_upper, r1);
+    if (plan.todo.has(y + 1)) store(y + 1, next_lower, r2);
     r = plan.todo.next(y + 2);
   }
   remember_next_states<kChrs>(plan, side, n);
@@ -956,7 +958,7 @@ void generation_avx2() {
       }
     }
     for (int i = 0; i < 2 * kPairs; ++i)
-      if (plan.computed.has(y + i)) store(y + i, next[i], old[i], next_s[i], old_s[i]);
+      if (plan.todo.has(y + i)) store(y + i, next[i], old[i], next_s[i], old_s[i]);
   };
 
   int carried = -9;  // the last pair done, whose column pair is in above
@@ -968,7 +970,7 @@ void generation_avx2() {
                                    cells_of(bytes_of(y, j)));
       above_spare = (spare_of(y - 1) & kEven) << 1 | (spare_of(y) & kEven);
     }
-    if (!kSpare && y + 3 <= 198 && plan.todo.has(y + 2)) {
+    if (!kSpare && y + 3 <= 198 && (plan.todo.has(y + 2) || plan.todo.has(y + 3))) {
       pairs.template operator()<2>(y);
       carried = y + 2;
     } else {
@@ -1125,7 +1127,7 @@ template <int kChrs>
 }
 
 template <int kChrs>
-void put_reused_avx512(const Plan& plan, int side) {
+[[gnu::noinline]] void put_reused_avx512(const Plan plan, int side) {
   uint8_t* img = universe_image();
   for (int i = 0; i < 4; ++i)
     for (uint64_t bits = plan.deferred.w[i]; bits != 0; bits &= bits - 1) {
