@@ -207,20 +207,13 @@ inline uint64_t slot_word(const uint8_t* slot, int w) {
   if (w < 8) return load64(slot + 8 * (w - 4)) >> 1 & kEven;
   return load64(slot + 8 * (w - 4));
 }
-// A row's n bytes into a slot; false for junk, whose cells alone go in.
-inline bool pack_row(uint8_t* slot, const uint8_t* row, int n) {
-  uint64_t odd = 0;
+// A row's n bytes into a slot, of junk the cells alone.
+inline void pack_row(uint8_t* slot, const uint8_t* row, int n) {
   for (int w = 0; w < 4; ++w) {
     const uint64_t low = row_word(row, w, n), high = row_word(row, w + 4, n);
-    odd |= (low | high) & ~kEven;
     store64(slot + 8 * w, (low & kEven) | (high & kEven) << 1);
   }
-  for (int w = 8; 8 * w < n; ++w) {
-    const uint64_t v = row_word(row, w, n);
-    odd |= v & ~kEven;
-    store64(slot + 8 * (w - 4), v & kEven);
-  }
-  return odd == 0;
+  for (int w = 8; 8 * w < n; ++w) store64(slot + 8 * (w - 4), row_word(row, w, n) & kEven);
 }
 // The row a slot holds, its n bytes and nothing after them.
 inline void unpack_row(uint8_t* row, const uint8_t* slot, int n) {
@@ -232,17 +225,17 @@ inline void unpack_row(uint8_t* row, const uint8_t* slot, int n) {
       std::memcpy(row + 8 * w, &v, n - 8 * w);
   }
 }
-// A row that differed into its side's slot, noting junk; the other side's
-// next states that were the slot are copied out first. Out of the
-// comparison's loop, whose registers it would take.
-[[gnu::noinline]] void keep_row(int side, int y, const uint8_t* row, int n, RowSet& junk) {
+// A row that differed into its side's slot; the other side's next states
+// that were the slot are copied out first. Out of the comparison's loop,
+// whose registers it would take.
+[[gnu::noinline]] void keep_row(int side, int y, const uint8_t* row, int n) {
   uint8_t* slot = kept_row(side, y, n);
   RowSet& mirrored = memory.mirrored[side ^ 1];
   if (mirrored.has(y)) {
     std::memcpy(own_next_row(side ^ 1, y, n), slot, slot_bytes(n));
     mirrored.w[y >> 6] &= ~(1ull << (y & 63));
   }
-  if (!pack_row(slot, row, n)) junk.add(y);
+  pack_row(slot, row, n);
 }
 // Whether a row's n bytes are the row a slot holds.
 inline bool row_is(const uint8_t* row, const uint8_t* slot, int n) {
@@ -301,7 +294,7 @@ RowSet rows_to_compare(const Plan& plan, int side) {
 template <class Ops, int kChrs>
 [[gnu::always_inline]] inline uint64_t compare_and_put(uint64_t bits, uint64_t put,
                                                        uint64_t mirrored, int first, int side,
-                                                       int chrs, RowSet& junk) {
+                                                       int chrs) {
   const int n = kChrs ? kChrs : chrs;
   const int stride = row_stride(n), slot = slot_bytes(n);
   const int other = side ? -slot : slot;  // from a row's slot to the other side's
@@ -318,7 +311,7 @@ template <class Ops, int kChrs>
   for (; b <= last; b += 2, row += 80, rec += 80, kept += 2 * stride, own += 2 * slot, flags += 2) {
     if (!(bits >> b & 1)) continue;
     if (!Ops::same(row, kept, n)) [[unlikely]] {
-      keep_row(side, first + b, row, n, junk);
+      keep_row(side, first + b, row, n);
       differed |= 1ull << b;
       continue;
     }
@@ -335,28 +328,29 @@ template <class Ops, int kChrs>
 // The rows to compare, a bank at a time (the next row of the other bank lies
 // 8 KB from the row just put, an address a load would wait on as if it were
 // the same), through a path's compare_and_put: the rows that were as the
-// memory holds them, and junk.
-template <uint64_t (*kWord)(uint64_t, uint64_t, uint64_t, int, int, int, RowSet&)>
+// memory holds them.
+template <uint64_t (*kWord)(uint64_t, uint64_t, uint64_t, int, int, int)>
 [[gnu::always_inline]] inline RowSet compare_rows(const Plan& plan, int side, int chrs,
-                                                  const RowSet& checked, RowSet& junk) {
+                                                  const RowSet& checked) {
   const RowSet ready = plan.computed & memory.valid[side];
   RowSet same = checked;
   for (const uint64_t bank : {0x5555555555555555ull, ~0x5555555555555555ull})
     for (int i = 0; i < 4; ++i)
       if (const uint64_t bits = checked.w[i] & bank)
-        same.w[i] &= ~kWord(bits, ready.w[i], memory.mirrored[side].w[i], 64 * i, side, chrs, junk);
+        same.w[i] &= ~kWord(bits, ready.w[i], memory.mirrored[side].w[i], 64 * i, side, chrs);
   return same;
 }
 
 // Splits the computed rows into todo and reused, given the rows compared and
 // of them those whose image bytes equal the memory's (the others have just
-// been copied into it, junk among them), and keeps valid true of the memory as this call
-// leaves it: remembered names the computed rows whose new next states go
-// into it.
-Plan divide(const Plan& planned, int side, const RowSet& checked, const RowSet& same,
-            const RowSet& junk) {
+// been copied into it; junk never does), and keeps valid true of the memory
+// as this call leaves it: remembered names the computed rows whose new next
+// states go into it.
+Plan divide(const Plan& planned, int side, const RowSet& checked, const RowSet& same) {
   Plan plan = planned;
-  if (memory.since_all[side] == 0) memory.all_differed[side] = same.empty();
+  // The frame rows, compared beside rows 1 and 198, are always as they were.
+  const bool none_same = (same & plan.computed).empty();
+  if (memory.since_all[side] == 0) memory.all_differed[side] = none_same;
   RowSet& valid = memory.valid[side];
   if (checked.empty()) {
     // Nothing compared, nothing changed in the memory, and no computed row
@@ -370,12 +364,14 @@ Plan divide(const Plan& planned, int side, const RowSet& checked, const RowSet& 
   auto up = [](const uint64_t* a, int i) { return a[i] >> 1 | (i < 3 ? a[i + 1] << 63 : 0); };
   constexpr uint64_t kOdd = 0xAAAAAAAAAAAAAAAAull;
   const uint64_t *computed = plan.computed.w, *compared = checked.w, *as_it_was = same.w;
-  uint64_t changed[4], known[4], put[4], not_reusable[4], follows[4];
+  uint64_t changed[4], calm[4], put[4], not_reusable[4], follows[4];
   for (int i = 0; i < 4; ++i) {
     changed[i] = compared[i] & ~as_it_was[i];
     // A computed row's new next states follow from the memory's rows when
-    // all three were compared, and from nothing else.
-    known[i] = compared[i] | ~(computed[i] | down(computed, i) | up(computed, i));
+    // all three were compared, and from nothing else; they are worth keeping
+    // only where all three were as they were (calm), as a row that differed
+    // is not compared again before the next comparison of every row.
+    calm[i] = as_it_was[i] | ~(computed[i] | down(computed, i) | up(computed, i));
     put[i] = computed[i] & valid.w[i] & as_it_was[i];
     const uint64_t reusable = put[i] & down(as_it_was, i) & up(as_it_was, i);
     not_reusable[i] = computed[i] & ~reusable;
@@ -383,9 +379,7 @@ Plan divide(const Plan& planned, int side, const RowSet& checked, const RowSet& 
   uint64_t pairs[4];  // the rows of the pairs to compute
   for (int i = 0; i < 4; ++i) {
     const uint64_t untouched = ~(changed[i] | down(changed, i) | up(changed, i));
-    // A junk row's own next states do not follow, as its slot lacks the
-    // pixels between its cells.
-    follows[i] = computed[i] & known[i] & down(known, i) & up(known, i) & ~junk.w[i];
+    follows[i] = computed[i] & calm[i] & down(calm, i) & up(calm, i);
     valid.w[i] = (valid.w[i] & untouched & ~computed[i]) | follows[i];
     memory.busy[side].w[i] = (memory.busy[side].w[i] & ~compared[i]) | changed[i];
     pairs[i] = not_reusable[i] | (not_reusable[i] & kOdd) << 1 | (not_reusable[i] & ~kOdd) >> 1 |
@@ -421,8 +415,8 @@ struct Words64 {
 
 template <int kChrs>
 [[gnu::noinline]] uint64_t compare_and_put_words(uint64_t bits, uint64_t put, uint64_t mirrored,
-                                                 int first, int side, int chrs, RowSet& junk) {
-  return compare_and_put<Words64, kChrs>(bits, put, mirrored, first, side, chrs, junk);
+                                                 int first, int side, int chrs) {
+  return compare_and_put<Words64, kChrs>(bits, put, mirrored, first, side, chrs);
 }
 
 // Compares the rows, puts those it can and divides the computed rows (the
@@ -432,9 +426,8 @@ template <int kChrs>
   const int n = kChrs ? kChrs : chrs;
   if (plan.computed.empty()) return plan;  // a still universe: nothing to remember
   const RowSet checked = rows_to_compare(plan, side);
-  RowSet junk;
-  const RowSet same = compare_rows<compare_and_put_words<kChrs>>(plan, side, n, checked, junk);
-  const Plan divided = divide(plan, side, checked, same, junk);
+  const RowSet same = compare_rows<compare_and_put_words<kChrs>>(plan, side, n, checked);
+  const Plan divided = divide(plan, side, checked, same);
   take_back<kChrs>(divided, side, n);
   return divided;
 }
@@ -780,17 +773,16 @@ struct Words256 {
 
 template <int kChrs>
 [[gnu::noinline]] uint64_t compare_and_put_avx2(uint64_t bits, uint64_t put, uint64_t mirrored,
-                                                int first, int side, int chrs, RowSet& junk) {
-  return compare_and_put<Words256<kChrs>, kChrs>(bits, put, mirrored, first, side, chrs, junk);
+                                                int first, int side, int chrs) {
+  return compare_and_put<Words256<kChrs>, kChrs>(bits, put, mirrored, first, side, chrs);
 }
 
 template <int kChrs>
 [[gnu::noinline]] Plan remember_rows_avx2(const Plan& plan, int side) {
   if (plan.computed.empty()) return plan;  // a still universe: nothing to remember
   const RowSet checked = rows_to_compare(plan, side);
-  RowSet junk;
-  const RowSet same = compare_rows<compare_and_put_avx2<kChrs>>(plan, side, kChrs, checked, junk);
-  const Plan divided = divide(plan, side, checked, same, junk);
+  const RowSet same = compare_rows<compare_and_put_avx2<kChrs>>(plan, side, kChrs, checked);
+  const Plan divided = divide(plan, side, checked, same);
   take_back<kChrs>(divided, side, kChrs);
   return divided;
 }
@@ -1109,8 +1101,8 @@ struct Words512 {
 
 template <int kChrs>
 [[gnu::noinline]] uint64_t compare_and_put_avx512(uint64_t bits, uint64_t put, uint64_t mirrored,
-                                                  int first, int side, int chrs, RowSet& junk) {
-  return compare_and_put<Words512<kChrs>, kChrs>(bits, put, mirrored, first, side, chrs, junk);
+                                                  int first, int side, int chrs) {
+  return compare_and_put<Words512<kChrs>, kChrs>(bits, put, mirrored, first, side, chrs);
 }
 
 // remember_rows, a register or two a row.
@@ -1118,10 +1110,9 @@ template <int kChrs>
 [[gnu::noinline]] Plan remember_rows_avx512(const Plan& plan, int side) {
   if (plan.computed.empty()) return plan;  // a still universe: nothing to remember
   const RowSet checked = rows_to_compare(plan, side);
-  RowSet junk;
   const RowSet same =
-      compare_rows<compare_and_put_avx512<kChrs>>(plan, side, kChrs, checked, junk);
-  const Plan divided = divide(plan, side, checked, same, junk);
+      compare_rows<compare_and_put_avx512<kChrs>>(plan, side, kChrs, checked);
+  const Plan divided = divide(plan, side, checked, same);
   take_back<kChrs>(divided, side, kChrs);
   return divided;
 }
