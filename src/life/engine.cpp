@@ -50,6 +50,7 @@
 #include <wasm_simd128.h>
 #endif
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -133,15 +134,15 @@ struct RowSet {
 // left for copy_back's rule alone (pending set but not computed). Of the
 // computed rows, those of todo are computed from the cells, a pair (odd y,
 // y + 1) at a time, both rows of a pair alike; the others (reused) are taken
-// from the memory of two calls ago. The comparison
-// with the memory puts every computed row it can at once; of those, the ones
-// the computing loop still reads (taken_back: a todo row, or a reused row
-// beside a todo pair, deferred) get their old image row back first, and the
-// deferred ones their new one after the loop.
+// from the memory of two calls ago. The comparison with the memory puts every
+// computed row it can at once; of those, the ones the computing loop still
+// reads (a todo row, or a reused row beside a todo pair, deferred) get their
+// old image row back first, and the deferred ones their new one after the
+// loop. remembered names the todo rows whose new next states go into the
+// memory.
 struct Plan {
   RowSet computed, copied;
-  RowSet todo, reused, remembered;
-  RowSet taken_back, deferred;
+  RowSet todo, remembered, deferred;
 };
 
 // The memory keeps a row in half its bytes. A cell is an even bit, so bytes
@@ -171,7 +172,8 @@ struct Memory {
   // of that side have passed since every row around a computed one was.
   RowSet busy[2];
   int since_all[2] = {};
-  bool all_differed[2] = {};  // at that side's last comparison of every row
+  int every[2] = {16, 16};  // calls of the side from one comparison of every row to the next
+  bool used[2] = {};        // whether a row was reused since the last one
   int side = 0;
   int chrs = -1, cols = -1;  // the geometry the remembered next states are for
 };
@@ -263,18 +265,19 @@ int memory_side(int chrs) {
 }
 
 // The rows this call compares with the memory. Every 16th call of the side
-// (every 64th while the last such call found no row at all as it was) they
-// are all those around a computed row; the other calls compare only around
-// the computed rows the memory already has next states for, and of those
-// rows not the ones that differed the last time, as they are likely to
-// differ again. So a busy universe pays little for the memory, and a row
-// that settles is taken up within 32 or 128 generations. A row not compared
-// is left out of the memory, and so is every computed row beside it.
+// they are all those around a computed row, and while no row was reused
+// since the last such call the distance doubles, up to 256 calls; the other
+// calls compare only around the computed rows the memory already has next
+// states for, and of those rows not the ones that differed the last time, as
+// they are likely to differ again. So a busy universe pays little for the
+// memory, and a row that settles is taken up within 32 generations, or 512
+// in a universe where the memory has been of no use. A row not compared is
+// left out of the memory, and so is every computed row beside it.
 RowSet rows_to_compare(const Plan& plan, int side) {
-  const int every = memory.all_differed[side] ? 64 : 16;
-  const bool all = ++memory.since_all[side] >= every;
-  if (all) {
+  if (++memory.since_all[side] >= memory.every[side]) {
     memory.since_all[side] = 0;
+    memory.every[side] = memory.used[side] ? 16 : std::min(2 * memory.every[side], 256);
+    memory.used[side] = false;
     return rows_around(plan);
   }
   const RowSet known = plan.computed & memory.valid[side];
@@ -341,24 +344,24 @@ template <uint64_t (*kWord)(uint64_t, uint64_t, uint64_t, int, int, int)>
   return same;
 }
 
+// A call that compares nothing changes nothing in the memory, and no
+// computed row follows from it.
+Plan nothing_compared(const Plan& planned, int side) {
+  Plan plan = planned;
+  memory.valid[side] = memory.valid[side] & ~plan.computed;
+  plan.todo = plan.computed;
+  return plan;
+}
+
 // Splits the computed rows into todo and reused, given the rows compared and
 // of them those whose image bytes equal the memory's (the others have just
 // been copied into it; junk never does), and keeps valid true of the memory
-// as this call leaves it: remembered names the computed rows whose new next
-// states go into it.
-Plan divide(const Plan& planned, int side, const RowSet& checked, const RowSet& same) {
+// as this call leaves it. taken_back: the rows whose old image rows the
+// computing loop needs back.
+Plan divide(const Plan& planned, int side, const RowSet& checked, const RowSet& same,
+            RowSet& taken_back) {
   Plan plan = planned;
-  // The frame rows, compared beside rows 1 and 198, are always as they were.
-  const bool none_same = (same & plan.computed).empty();
-  if (memory.since_all[side] == 0) memory.all_differed[side] = none_same;
   RowSet& valid = memory.valid[side];
-  if (checked.empty()) {
-    // Nothing compared, nothing changed in the memory, and no computed row
-    // follows from it.
-    valid = valid & ~plan.computed;
-    plan.todo = plan.computed;
-    return plan;
-  }
   // Word by word, row y - 1 (down) or row y + 1 (up) of a set at row y.
   auto down = [](const uint64_t* a, int i) { return a[i] << 1 | (i > 0 ? a[i - 1] >> 63 : 0); };
   auto up = [](const uint64_t* a, int i) { return a[i] >> 1 | (i < 3 ? a[i + 1] << 63 : 0); };
@@ -386,24 +389,27 @@ Plan divide(const Plan& planned, int side, const RowSet& checked, const RowSet& 
                (i > 0 ? (not_reusable[i - 1] & kOdd) >> 63 : 0) |
                (i < 3 ? (not_reusable[i + 1] & ~kOdd) << 63 : 0);
   }
+  uint64_t reused = 0;
   for (int i = 0; i < 4; ++i) {
     plan.todo.w[i] = computed[i] & pairs[i];
-    plan.reused.w[i] = computed[i] & ~pairs[i];
+    const uint64_t from_memory = computed[i] & ~pairs[i];
+    reused |= from_memory;
     plan.remembered.w[i] = follows[i] & pairs[i];
     // The computing loop reads its pairs' rows and the row on either side.
-    plan.deferred.w[i] = plan.reused.w[i] & (down(pairs, i) | up(pairs, i));
-    plan.taken_back.w[i] = (put[i] & pairs[i]) | plan.deferred.w[i];
+    plan.deferred.w[i] = from_memory & (down(pairs, i) | up(pairs, i));
+    taken_back.w[i] = (put[i] & pairs[i]) | plan.deferred.w[i];
   }
+  memory.used[side] |= reused != 0;
   return plan;
 }
 
 // The old image rows of taken_back, whose images the comparison may have
 // put: each was as the memory holds it.
 template <int kChrs>
-void take_back(const Plan& plan, int side, int chrs) {
+void take_back(const RowSet& taken_back, int side, int chrs) {
   const int n = kChrs ? kChrs : chrs;
   uint8_t* img = universe_image();
-  for (int y = plan.taken_back.next(0); y >= 0; y = plan.taken_back.next(y + 1))
+  for (int y = taken_back.next(0); y >= 0; y = taken_back.next(y + 1))
     if (memory.flags[side][y]) unpack_row(img + kOff.v[y], kept_row(side, y, n), n);
 }
 
@@ -426,9 +432,11 @@ template <int kChrs>
   const int n = kChrs ? kChrs : chrs;
   if (plan.computed.empty()) return plan;  // a still universe: nothing to remember
   const RowSet checked = rows_to_compare(plan, side);
+  if (checked.empty()) return nothing_compared(plan, side);
   const RowSet same = compare_rows<compare_and_put_words<kChrs>>(plan, side, n, checked);
-  const Plan divided = divide(plan, side, checked, same);
-  take_back<kChrs>(divided, side, n);
+  RowSet taken_back;
+  const Plan divided = divide(plan, side, checked, same, taken_back);
+  take_back<kChrs>(taken_back, side, n);
   return divided;
 }
 
@@ -666,8 +674,8 @@ void generation(int chrs) {
     if (plan.todo.has(y + 1)) store(y + 1, next_lower, r2);
     r = plan.todo.next(y + 2);
   }
-  remember_next_states<kChrs>(plan, side, n);
-  put_reused<kChrs>(plan, side, n);
+  if (!plan.remembered.empty()) remember_next_states<kChrs>(plan, side, n);
+  if (!plan.deferred.empty()) put_reused<kChrs>(plan, side, n);
   finish_uncomputed<kChrs>(plan, chrs);
 }
 
@@ -781,9 +789,11 @@ template <int kChrs>
 [[gnu::noinline]] Plan remember_rows_avx2(const Plan& plan, int side) {
   if (plan.computed.empty()) return plan;  // a still universe: nothing to remember
   const RowSet checked = rows_to_compare(plan, side);
+  if (checked.empty()) return nothing_compared(plan, side);
   const RowSet same = compare_rows<compare_and_put_avx2<kChrs>>(plan, side, kChrs, checked);
-  const Plan divided = divide(plan, side, checked, same);
-  take_back<kChrs>(divided, side, kChrs);
+  RowSet taken_back;
+  const Plan divided = divide(plan, side, checked, same, taken_back);
+  take_back<kChrs>(taken_back, side, kChrs);
   return divided;
 }
 
@@ -971,8 +981,8 @@ void generation_avx2() {
     }
     r = plan.todo.next(carried + 2);
   }
-  remember_next_states<kChrs>(plan, side, n);
-  put_reused<kChrs>(plan, side, n);
+  if (!plan.remembered.empty()) remember_next_states<kChrs>(plan, side, n);
+  if (!plan.deferred.empty()) put_reused<kChrs>(plan, side, n);
   finish_uncomputed<kChrs>(plan, n);
 }
 
@@ -1110,10 +1120,12 @@ template <int kChrs>
 [[gnu::noinline]] Plan remember_rows_avx512(const Plan& plan, int side) {
   if (plan.computed.empty()) return plan;  // a still universe: nothing to remember
   const RowSet checked = rows_to_compare(plan, side);
+  if (checked.empty()) return nothing_compared(plan, side);
   const RowSet same =
       compare_rows<compare_and_put_avx512<kChrs>>(plan, side, kChrs, checked);
-  const Plan divided = divide(plan, side, checked, same);
-  take_back<kChrs>(divided, side, kChrs);
+  RowSet taken_back;
+  const Plan divided = divide(plan, side, checked, same, taken_back);
+  take_back<kChrs>(taken_back, side, kChrs);
   return divided;
 }
 
@@ -1475,8 +1487,8 @@ void generation_avx512() {
       y += 2;
     }
   }
-  remember_next_states<kChrs>(plan, side, kChrs);
-  put_reused_avx512<kChrs>(plan, side);
+  if (!plan.remembered.empty()) remember_next_states<kChrs>(plan, side, kChrs);
+  if (!plan.deferred.empty()) put_reused_avx512<kChrs>(plan, side);
   finish_uncomputed<kChrs>(plan, kChrs);
 }
 
