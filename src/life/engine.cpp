@@ -489,10 +489,23 @@ Plan plan_generation() {
       any |= both;
     }
     if (any == 0) continue;
-    uint64_t c = 0, p = 0;
+    // Each row's two flags into a 16-bit lane of one of two words (rows 0 to
+    // 3 and 4 to 7 of the group), a byte's top bit set where it is not 0, and
+    // the change and pending bits of four rows gathered by one multiply each.
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kTop = 0x8080808080808080ull;
+    constexpr uint64_t kGather = 1ull << 48 | 1ull << 33 | 1ull << 18 | 1ull << 3;
+    constexpr int kChange = std::endian::native == std::endian::little ? 7 : 15;
+    uint64_t rows[2] = {};
     for (int i = 0; i < 8; ++i) {
-      c |= uint64_t{flags[kGroup[i]] != 0} << i;
-      p |= uint64_t{flags[kGroup[i] + 1] != 0} << i;
+      uint16_t both;
+      std::memcpy(&both, flags + kGroup[i], 2);
+      rows[i >> 2] |= uint64_t{both} << 16 * (i & 3);
+    }
+    uint64_t c = 0, p = 0;
+    for (int h = 0; h < 2; ++h) {
+      const uint64_t set = (((rows[h] & kLow7) + kLow7) | rows[h]) & kTop;
+      c |= ((set >> kChange & 0x0001000100010001ull) * kGather >> 48 & 0xF) << 4 * h;
+      p |= ((set >> (22 - kChange) & 0x0001000100010001ull) * kGather >> 48 & 0xF) << 4 * h;
     }
     change.w[y >> 6] |= c << (y & 63);  // eight rows from a multiple of 8: one word
     pending.w[y >> 6] |= p << (y & 63);
