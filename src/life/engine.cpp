@@ -273,7 +273,7 @@ int memory_side(int chrs) {
 // memory, and a row that settles is taken up within 32 generations, or 512
 // in a universe where the memory has been of no use. A row not compared is
 // left out of the memory, and so is every computed row beside it.
-RowSet rows_to_compare(const Plan& plan, int side) {
+[[gnu::always_inline]] inline RowSet rows_to_compare(const Plan& plan, int side) {
   if (++memory.since_all[side] >= memory.every[side]) {
     memory.since_all[side] = 0;
     memory.every[side] = memory.used[side] ? 16 : std::min(2 * memory.every[side], 256);
@@ -346,7 +346,7 @@ template <uint64_t (*kWord)(uint64_t, uint64_t, uint64_t, int, int, int)>
 
 // A call that compares nothing changes nothing in the memory, and no
 // computed row follows from it.
-Plan nothing_compared(const Plan& planned, int side) {
+[[gnu::always_inline]] inline Plan nothing_compared(const Plan& planned, int side) {
   Plan plan = planned;
   memory.valid[side] = memory.valid[side] & ~plan.computed;
   plan.todo = plan.computed;
@@ -425,19 +425,33 @@ template <int kChrs>
   return compare_and_put<Words64, kChrs>(bits, put, mirrored, first, side, chrs);
 }
 
-// Compares the rows, puts those it can and divides the computed rows (the
-// 64-bit path's and the page's).
-template <int kChrs>
-[[gnu::noinline]] Plan remember_rows(const Plan& plan, int side, int chrs) {
+// Compares the rows, puts those it can and divides the computed rows, with a
+// path's compare_and_put. A call with nothing to compare, as most are in a
+// busy universe, costs the generation a few instructions in line; the rest
+// stays out of line, where the computing loop keeps its registers.
+template <int kChrs, uint64_t (*kWord)(uint64_t, uint64_t, uint64_t, int, int, int)>
+[[gnu::noinline]] Plan compare_and_divide(const Plan& plan, int side, int chrs,
+                                          const RowSet& checked) {
   const int n = kChrs ? kChrs : chrs;
-  if (plan.computed.empty()) return plan;  // a still universe: nothing to remember
-  const RowSet checked = rows_to_compare(plan, side);
-  if (checked.empty()) return nothing_compared(plan, side);
-  const RowSet same = compare_rows<compare_and_put_words<kChrs>>(plan, side, n, checked);
+  const RowSet same = compare_rows<kWord>(plan, side, n, checked);
   RowSet taken_back;
   const Plan divided = divide(plan, side, checked, same, taken_back);
   take_back<kChrs>(taken_back, side, n);
   return divided;
+}
+
+template <int kChrs, uint64_t (*kWord)(uint64_t, uint64_t, uint64_t, int, int, int)>
+[[gnu::always_inline]] inline Plan remember(const Plan& plan, int side, int chrs) {
+  if (plan.computed.empty()) return plan;  // a still universe: nothing to remember
+  const RowSet checked = rows_to_compare(plan, side);
+  if (checked.empty()) return nothing_compared(plan, side);
+  return compare_and_divide<kChrs, kWord>(plan, side, chrs, checked);
+}
+
+// The 64-bit path's and the page's.
+template <int kChrs>
+[[gnu::always_inline]] inline Plan remember_rows(const Plan& plan, int side, int chrs) {
+  return remember<kChrs, compare_and_put_words<kChrs>>(plan, side, chrs);
 }
 
 // The new next states of the remembered rows from their records into the
@@ -472,7 +486,18 @@ template <int kChrs>
     if (memory.flags[side][y]) unpack_row(img + kOff.v[y], next_row(side, y, n), n);
 }
 
-Plan plan_from_flags(const RowSet& change, const RowSet& pending);
+[[gnu::always_inline]] inline Plan plan_from_flags(const RowSet& change, const RowSet& pending) {
+  Plan plan;
+  for (int i = 0; i < 4; ++i) {
+    const uint64_t below = i > 0 ? change.w[i - 1] >> 63 : 0;
+    const uint64_t above = i < 3 ? change.w[i + 1] << 63 : 0;
+    plan.computed.w[i] = change.w[i] | change.w[i] << 1 | change.w[i] >> 1 | below | above;
+  }
+  plan.computed.w[0] &= ~1ull;                      // row 0 is the frame
+  plan.computed.w[3] &= (1ull << (199 - 192)) - 1;  // so is row 199
+  for (int i = 0; i < 4; ++i) plan.copied.w[i] = pending.w[i] & ~plan.computed.w[i];
+  return plan;
+}
 
 // Reads every row's two flags. Eight rows (four of each bank, at fixed
 // distances from the first) are tested at once, so still and empty stretches
@@ -513,18 +538,6 @@ Plan plan_generation() {
   return plan_from_flags(change, pending);
 }
 
-Plan plan_from_flags(const RowSet& change, const RowSet& pending) {
-  Plan plan;
-  for (int i = 0; i < 4; ++i) {
-    const uint64_t below = i > 0 ? change.w[i - 1] >> 63 : 0;
-    const uint64_t above = i < 3 ? change.w[i + 1] << 63 : 0;
-    plan.computed.w[i] = change.w[i] | change.w[i] << 1 | change.w[i] >> 1 | below | above;
-  }
-  plan.computed.w[0] &= ~1ull;                      // row 0 is the frame
-  plan.computed.w[3] &= (1ull << (199 - 192)) - 1;  // so is row 199
-  for (int i = 0; i < 4; ++i) plan.copied.w[i] = pending.w[i] & ~plan.computed.w[i];
-  return plan;
-}
 
 // copy_back for the rows no pair wrote: change := pending, and a row whose
 // pending flag is set comes from its record. The two frame rows always take
@@ -799,15 +812,8 @@ template <int kChrs>
 }
 
 template <int kChrs>
-[[gnu::noinline]] Plan remember_rows_avx2(const Plan& plan, int side) {
-  if (plan.computed.empty()) return plan;  // a still universe: nothing to remember
-  const RowSet checked = rows_to_compare(plan, side);
-  if (checked.empty()) return nothing_compared(plan, side);
-  const RowSet same = compare_rows<compare_and_put_avx2<kChrs>>(plan, side, kChrs, checked);
-  RowSet taken_back;
-  const Plan divided = divide(plan, side, checked, same, taken_back);
-  take_back<kChrs>(taken_back, side, kChrs);
-  return divided;
+[[gnu::always_inline]] inline Plan remember_rows_avx2(const Plan& plan, int side) {
+  return remember<kChrs, compare_and_put_avx2<kChrs>>(plan, side, kChrs);
 }
 
 template <int kChrs>
@@ -1130,16 +1136,8 @@ template <int kChrs>
 
 // remember_rows, a register or two a row.
 template <int kChrs>
-[[gnu::noinline]] Plan remember_rows_avx512(const Plan& plan, int side) {
-  if (plan.computed.empty()) return plan;  // a still universe: nothing to remember
-  const RowSet checked = rows_to_compare(plan, side);
-  if (checked.empty()) return nothing_compared(plan, side);
-  const RowSet same =
-      compare_rows<compare_and_put_avx512<kChrs>>(plan, side, kChrs, checked);
-  RowSet taken_back;
-  const Plan divided = divide(plan, side, checked, same, taken_back);
-  take_back<kChrs>(taken_back, side, kChrs);
-  return divided;
+[[gnu::always_inline]] inline Plan remember_rows_avx512(const Plan& plan, int side) {
+  return remember<kChrs, compare_and_put_avx512<kChrs>>(plan, side, kChrs);
 }
 
 template <int kChrs>
