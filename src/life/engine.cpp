@@ -159,10 +159,11 @@ constexpr int row_stride(int n) { return 2 * slot_bytes(n); }
 // The memory of the last two calls, one side per parity: the image's rows as
 // a call of that parity found them (bytes 0 to lifechrs - 1), and for the rows
 // it computed their next states and pending flag. valid holds the rows whose
-// next states follow from the remembered rows around them. A settled row's
-// next states are the image row the other side found (a still row's, or a
-// blinker's other phase): mirrored holds the rows whose next states are the
-// other side's slot, and the others have a slot of their own in outs.
+// next states follow from the remembered rows around them; they are kept in
+// outs. A settled row's next states are the image row the other side found
+// (a still row's, or a blinker's other phase): mirrored holds the rows whose
+// next states the other side's slot holds too, where they are read, as it
+// shares a cache line with the side's own slot.
 struct Memory {
   alignas(64) uint8_t rows[200 * 96 + 64];
   alignas(64) uint8_t outs[2][200 * 48 + 64];
@@ -227,17 +228,12 @@ inline void unpack_row(uint8_t* row, const uint8_t* slot, int n) {
       std::memcpy(row + 8 * w, &v, n - 8 * w);
   }
 }
-// A row that differed into its side's slot; the other side's next states
-// that were the slot are copied out first. Out of the comparison's loop,
-// whose registers it would take.
+// A row that differed into its side's slot, which from now on holds no
+// other side's next states. Out of the comparison's loop, whose registers it
+// would take.
 [[gnu::noinline]] void keep_row(int side, int y, const uint8_t* row, int n) {
-  uint8_t* slot = kept_row(side, y, n);
-  RowSet& mirrored = memory.mirrored[side ^ 1];
-  if (mirrored.has(y)) {
-    std::memcpy(own_next_row(side ^ 1, y, n), slot, slot_bytes(n));
-    mirrored.w[y >> 6] &= ~(1ull << (y & 63));
-  }
-  pack_row(slot, row, n);
+  memory.mirrored[side ^ 1].w[y >> 6] &= ~(1ull << (y & 63));
+  pack_row(kept_row(side, y, n), row, n);
 }
 // Whether a row's n bytes are the row a slot holds.
 inline bool row_is(const uint8_t* row, const uint8_t* slot, int n) {

@@ -242,6 +242,110 @@ TEST_P(SettledOracle, TwoUniversesInTurnMatchTheReference) {
     }
 }
 
+// What may change between two calls in a settled universe, each tried on a
+// row the engine takes from its memory (a blinker's, or a still row's): the
+// edit, then steps against the reference, so that whatever the engine kept of
+// the row must be seen to be out of date at once.
+struct Edit {
+  const char* name;
+  // The pixel row, a byte of it holding a cell, and the image.
+  void (*apply)(int y, int k, uint8_t* img);
+  bool still;  // on a still row, else on a blinker's row
+};
+
+void set_between_cells(int y, int k, uint8_t* img) { img[pc::row_offset(y) + k] |= 0x20; }
+void set_between_cells_last_byte(int y, int, uint8_t* img) {
+  img[pc::row_offset(y) + lifechrs - 1] |= 0x02;
+}
+void flip_a_cell_of_one_word(int y, int k, uint8_t*) {
+  putlife(y - 1, 4 * k + 1, getlife(y - 1, 4 * k + 1) == 0);
+}
+void flip_a_cell_of_the_last_word(int y, int, uint8_t*) {
+  putlife(y - 1, lifecols - 5, getlife(y - 1, lifecols - 5) == 0);
+}
+void change_a_record_byte(int y, int k, uint8_t*) { result[pc::row_offset(y) + k] ^= 0x44; }
+void clear_both_flags(int y, int, uint8_t*) {
+  result[pc::row_offset(y) + kChangeFlag] = 0;
+  result[pc::row_offset(y) + kPendingFlag] = 0;
+}
+void change_the_bytes_past_the_universe(int y, int, uint8_t* img) {
+  img[pc::row_offset(y) + lifechrs] ^= 0xFF;
+}
+
+constexpr Edit kEdits[] = {
+    {"a pixel between cells", set_between_cells, false},
+    {"a pixel between cells of a still row", set_between_cells, true},
+    {"a pixel between cells in the last byte", set_between_cells_last_byte, false},
+    {"a cell in one word", flip_a_cell_of_one_word, false},
+    {"a cell in one word of a still row", flip_a_cell_of_one_word, true},
+    {"a cell in the last word", flip_a_cell_of_the_last_word, false},
+    {"a byte of the record", change_a_record_byte, false},
+    {"a byte of a still row's record", change_a_record_byte, true},
+    {"both flags cleared", clear_both_flags, false},
+    {"the bytes past the universe", change_the_bytes_past_the_universe, false},
+};
+
+TEST_P(SettledOracle, EditsBetweenCallsAreSeen) {
+  soup(35, 35);
+  for (int gen = 0; gen < 4000; ++gen) dolife();
+  for (const Edit& edit : kEdits) {
+    // Settled again (the memory compares every row at least every 32
+    // calls while it is of use), then rows of the kind the edit wants, a few
+    // far apart, each with a byte that holds a cell.
+    for (int gen = 0; gen < 100; ++gen) dolife();
+    UniverseState states[3];
+    for (UniverseState& state : states) {
+      state.take();
+      dolife();
+    }
+    states[2].put();  // as the engine left it: the memory's next call
+    auto row = [&](int t, int y) { return states[t].image.data() + pc::row_offset(y); };
+    std::vector<std::pair<int, int>> rows;
+    for (int y = 2; y < 198 && rows.size() < 4; ++y) {
+      const bool again = std::memcmp(row(0, y), row(2, y), lifechrs) == 0;
+      const bool still = std::memcmp(row(0, y), row(1, y), lifechrs) == 0;
+      if (!again || still != edit.still) continue;
+      for (int k = 0; k + 1 < lifechrs; ++k)
+        if (row(2, y)[k] != 0) {
+          rows.emplace_back(y, k);
+          y += 40;
+          break;
+        }
+    }
+    ASSERT_FALSE(rows.empty()) << edit.name << ": no such row in the ash";
+    for (auto [y, k] : rows) edit.apply(y, k, universe_image());
+    for (int gen = 1; gen <= 6; ++gen)
+      ASSERT_NO_FATAL_FAILURE(expect_step_matches_reference(edit.name, gen));
+    // The same again, then the rows put back as they were a generation
+    // before: as the other side of the memory last saw them.
+    for (int gen = 0; gen < 100; ++gen) dolife();
+    UniverseState before;
+    before.take();
+    for (auto [y, k] : rows) edit.apply(y, k, universe_image());
+    ASSERT_NO_FATAL_FAILURE(expect_step_matches_reference(edit.name, 7));
+    UniverseState after;
+    after.take();
+    for (auto [y, k] : rows)
+      std::memcpy(after.image.data() + pc::row_offset(y), before.image.data() + pc::row_offset(y),
+                  80);
+    after.put();
+    for (int gen = 8; gen <= 12; ++gen)
+      ASSERT_NO_FATAL_FAILURE(expect_step_matches_reference(edit.name, gen));
+    // A settled state put back after one generation from the edited rows:
+    // the call that saw the edit must leave intact what the other parity
+    // still takes from it.
+    for (int gen = 0; gen < 100; ++gen) dolife();
+    UniverseState settled;
+    settled.take();
+    ASSERT_NO_FATAL_FAILURE(expect_step_matches_reference(edit.name, 13));
+    for (auto [y, k] : rows) edit.apply(y, k, universe_image());
+    ASSERT_NO_FATAL_FAILURE(expect_step_matches_reference(edit.name, 14));
+    settled.put();
+    for (int gen = 15; gen <= 18; ++gen)
+      ASSERT_NO_FATAL_FAILURE(expect_step_matches_reference(edit.name, gen));
+  }
+}
+
 std::vector<SettledCase> settled_cases() {
   std::vector<SettledCase> cases;
   for (const Path& path : kPaths)
