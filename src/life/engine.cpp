@@ -22,14 +22,15 @@
 // with the row below it; every other row is read from the image as it stands.
 //
 // A settled universe (still lifes and blinkers) repeats every two generations,
-// so the engine remembers, for each parity of its calls, every row of the
-// image it was given and the next states it computed from it. A computed row
-// whose three rows are what they were two calls ago takes the next states
-// (and the pending flag) it had then, and a row pair in which every computed
-// row can do so is not computed at all. The memory is checked against the
-// image's own bytes each time, never against the flags, so an edit, a switch
-// of image or a different pair of buffers put in between can only cost a
-// computation, never a wrong row.
+// so the engine remembers, for each parity of its calls, the rows of the
+// image it was given and the next states it computed from them, each in half
+// its bytes. A computed row whose three rows are what they were two calls ago
+// takes the next states (and the pending flag) it had then, put by the
+// comparison itself, and a row pair in which every computed row can do so is
+// not computed at all. The memory is checked against the image's own bytes
+// each time, never against the flags, so an edit, a switch of image or a
+// different pair of buffers put in between can only cost a computation, never
+// a wrong row.
 #include "life/avx2_target.h"
 
 #if BRINDLEX_HAVE_AVX2
@@ -149,10 +150,10 @@ struct Plan {
 // k and k + 32 of a row share a byte of the memory, the first on its even
 // bits and the second on its odd ones; bytes 64 on (the wide view) stay as
 // they are. A row's slots for both sides lie side by side, so a normal row
-// takes one cache line and the image, the records and the memory fit the
-// processor's nearest cache together. A row with a pixel set between its
-// cells cannot be kept so: its slot keeps its cells, and the row counts as
-// differing (junk).
+// takes one cache line, and the image, the records and the memory of a
+// normal universe take less than a 48 KB first-level cache. A row with a
+// pixel set between its cells cannot be kept so: its slot keeps its cells,
+// and the row counts as differing (junk).
 constexpr int slot_bytes(int n) { return n <= 64 ? 32 : n <= 72 ? 40 : 48; }
 constexpr int row_stride(int n) { return 2 * slot_bytes(n); }
 
@@ -165,8 +166,9 @@ constexpr int row_stride(int n) { return 2 * slot_bytes(n); }
 // next states the other side's slot holds too, where they are read, as it
 // shares a cache line with the side's own slot.
 struct Memory {
-  alignas(64) uint8_t rows[200 * 96 + 64];
-  alignas(64) uint8_t outs[2][200 * 48 + 64];
+  // Rows of up to 80 bytes, and room to read 64 bytes from the last slot.
+  alignas(64) uint8_t rows[200 * row_stride(80) + 64];
+  alignas(64) uint8_t outs[2][200 * slot_bytes(80) + 64];
   uint16_t flags[2][200];  // a remembered row's two flags: its pending flag twice
   RowSet valid[2], mirrored[2];
   // Rows that differed when last compared on that side, and how many calls
