@@ -133,8 +133,8 @@ struct RowSet {
 // What a generation does, from the flags as they stand before it: which rows
 // it computes (1 to 198, within one row of a change flag), and which rows are
 // left for copy_back's rule alone (pending set but not computed). Of the
-// computed rows, those of todo are computed from the cells, a pair (odd y,
-// y + 1) at a time, both rows of a pair alike; the others (reused) are taken
+// computed rows, those in the pairs (odd y, y + 1) of todo (computing) are
+// computed from the cells, a pair at a time; the others (reused) are taken
 // from the memory of two calls ago. The comparison with the memory puts every
 // computed row it can at once; of those, the ones the computing loop still
 // reads (a todo row, or a reused row beside a todo pair, deferred) get their
@@ -143,7 +143,7 @@ struct RowSet {
 // memory.
 struct Plan {
   RowSet computed, copied;
-  RowSet todo, remembered, deferred;
+  RowSet todo, computing, remembered, deferred;
 };
 
 // The memory keeps a row in half its bytes. A cell is an even bit, so bytes
@@ -347,7 +347,8 @@ template <uint64_t (*kWord)(uint64_t, uint64_t, uint64_t, int, int, int)>
 [[gnu::always_inline]] inline Plan nothing_compared(const Plan& planned, int side) {
   Plan plan = planned;
   memory.valid[side] = memory.valid[side] & ~plan.computed;
-  plan.todo = plan.computed;
+  plan.todo = whole_pairs(plan.computed);
+  plan.computing = plan.computed;
   return plan;
 }
 
@@ -389,7 +390,8 @@ Plan divide(const Plan& planned, int side, const RowSet& checked, const RowSet& 
   }
   uint64_t reused = 0;
   for (int i = 0; i < 4; ++i) {
-    plan.todo.w[i] = computed[i] & pairs[i];
+    plan.todo.w[i] = pairs[i];
+    plan.computing.w[i] = computed[i] & pairs[i];
     const uint64_t from_memory = computed[i] & ~pairs[i];
     reused |= from_memory;
     plan.remembered.w[i] = follows[i] & pairs[i];
@@ -654,7 +656,7 @@ void generation(int chrs) {
   uint64_t rows[4][kMaxWords] = {};
   uint64_t *r0 = rows[0], *r1 = rows[1], *r2 = rows[2], *r3 = rows[3];
   int carried = -9;  // the pair whose lower rows r2 and r3 still hold
-  for (int r = plan.todo.next(1); r >= 0;) {
+  for (int r = plan.computing.next(1); r >= 0;) {
     const int y = pair_of(r);
     if (carried == y - 2) {
       std::swap(r0, r2);
@@ -694,9 +696,9 @@ void generation(int chrs) {
       next_lower[w] = next & kEven;
     }
 
-    if (plan.todo.has(y)) store(y, next_upper, r1);
-    if (plan.todo.has(y + 1)) store(y + 1, next_lower, r2);
-    r = plan.todo.next(y + 2);
+    if (plan.computing.has(y)) store(y, next_upper, r1);
+    if (plan.computing.has(y + 1)) store(y + 1, next_lower, r2);
+    r = plan.computing.next(y + 2);
   }
   if (!plan.remembered.empty()) remember_next_states<kChrs>(plan, side, n);
   if (!plan.deferred.empty()) put_reused<kChrs>(plan, side, n);
@@ -977,11 +979,11 @@ void generation_avx2() {
       }
     }
     for (int i = 0; i < 2 * kPairs; ++i)
-      if (plan.todo.has(y + i)) store(y + i, next[i], old[i], next_s[i], old_s[i]);
+      if (plan.computing.has(y + i)) store(y + i, next[i], old[i], next_s[i], old_s[i]);
   };
 
   int carried = -9;  // the last pair done, whose column pair is in above
-  for (int r = plan.todo.next(1); r >= 0;) {
+  for (int r = plan.computing.next(1); r >= 0;) {
     const int y = pair_of(r);
     if (carried != y - 2) {
       for (int j = 0; j < vecs; ++j)
@@ -989,14 +991,14 @@ void generation_avx2() {
                                    cells_of(bytes_of(y, j)));
       above_spare = (spare_of(y - 1) & kEven) << 1 | (spare_of(y) & kEven);
     }
-    if (!kSpare && y + 3 <= 198 && (plan.todo.has(y + 2) || plan.todo.has(y + 3))) {
+    if (!kSpare && y + 3 <= 198 && (plan.computing.has(y + 2) || plan.computing.has(y + 3))) {
       pairs.template operator()<2>(y);
       carried = y + 2;
     } else {
       pairs.template operator()<1>(y);
       carried = y;
     }
-    r = plan.todo.next(carried + 2);
+    r = plan.computing.next(carried + 2);
   }
   if (!plan.remembered.empty()) remember_next_states<kChrs>(plan, side, n);
   if (!plan.deferred.empty()) put_reused<kChrs>(plan, side, n);
@@ -1522,40 +1524,59 @@ inline void each_vec(F&& f) {
   }(std::make_integer_sequence<int, N>{});
 }
 
-// A row of kChrs bytes in 16-byte vectors: for the computing loop vecs of
-// them, the last one holding the row's bytes alone; copies and comparisons
-// cover the row's bytes exactly with overlapping vectors, the last one ending
-// where the row does (16 * vecs bytes from a row start stay inside the image
-// and inside the memory's 80-byte rows).
+// A row of kChrs bytes in 16-byte vectors, for the computing loop: vecs of
+// them, the last one holding the row's bytes alone (16 * vecs bytes from a
+// row start stay inside the image).
 template <int kChrs>
 struct Row128 {
   static_assert(kChrs == 50 || kChrs == 72);
   static constexpr int vecs = (kChrs + 15) / 16;  // 4 normal, 5 wide
   static constexpr int whole = kChrs / 16;        // 3, 4: the vectors inside the row
-  static constexpr int last = kChrs - 16;         // where the one ending with the row starts
-  // A row to one place, or the same row to two.
-  static void copy(uint8_t* to, const uint8_t* from, uint8_t* also = nullptr) {
-    v128_t v[whole + 1];
-    for (int j = 0; j < whole; ++j) v[j] = wasm_v128_load(from + 16 * j);
-    v[whole] = wasm_v128_load(from + last);
-    for (int j = 0; j < whole; ++j) wasm_v128_store(to + 16 * j, v[j]);
-    wasm_v128_store(to + last, v[whole]);
-    if (!also) return;
-    for (int j = 0; j < whole; ++j) wasm_v128_store(also + 16 * j, v[j]);
-    wasm_v128_store(also + last, v[whole]);
+};
+
+// A row against a slot and a slot into a row, 16 bytes a vector: bytes 0 to
+// 31 of the row are the slot's even bits, bytes 32 to 63 its odd ones, and a
+// wide row's ninth word is as it is.
+template <int kChrs>
+struct Words128 {
+  static_assert(kChrs == 50 || kChrs == 72);
+  static void unpacked(const uint8_t* slot, v128_t* v) {
+    const v128_t even = wasm_i64x2_splat(static_cast<int64_t>(kEven));
+    const v128_t low = wasm_v128_load(slot), high = wasm_v128_load(slot + 16);
+    v[0] = wasm_v128_and(low, even);
+    v[1] = wasm_v128_and(high, even);
+    v[2] = wasm_v128_and(wasm_u64x2_shr(low, 1), even);
+    v[3] = wasm_v128_and(wasm_u64x2_shr(high, 1), even);
   }
-  // Whether a and b hold the same row; when they differ, a's row goes to b.
-  static bool same_or_copy(const uint8_t* a, uint8_t* b) {
-    v128_t v[whole + 1];
-    for (int j = 0; j < whole; ++j) v[j] = wasm_v128_load(a + 16 * j);
-    v[whole] = wasm_v128_load(a + last);
-    v128_t diff = wasm_v128_xor(v[whole], wasm_v128_load(b + last));
-    for (int j = 0; j < whole; ++j)
-      diff = wasm_v128_or(diff, wasm_v128_xor(v[j], wasm_v128_load(b + 16 * j)));
-    if (!wasm_v128_any_true(diff)) return true;
-    for (int j = 0; j < whole; ++j) wasm_v128_store(b + 16 * j, v[j]);
-    wasm_v128_store(b + last, v[whole]);
-    return false;
+  static bool same(const uint8_t* row, const uint8_t* slot, int) {
+    v128_t v[4];
+    unpacked(slot, v);
+    v128_t diff = wasm_v128_xor(wasm_v128_load(row), v[0]);
+    diff = wasm_v128_or(diff, wasm_v128_xor(wasm_v128_load(row + 16), v[1]));
+    diff = wasm_v128_or(diff, wasm_v128_xor(wasm_v128_load(row + 32), v[2]));
+    uint64_t rest;
+    if constexpr (kChrs == 50) {
+      uint16_t end;
+      std::memcpy(&end, row + 48, 2);
+      rest = end ^ static_cast<uint16_t>(wasm_i16x8_extract_lane(v[3], 0));
+    } else {
+      diff = wasm_v128_or(diff, wasm_v128_xor(wasm_v128_load(row + 48), v[3]));
+      rest = load64(row + 64) ^ load64(slot + 32);
+    }
+    return !wasm_v128_any_true(diff) && rest == 0;
+  }
+  static void put(uint8_t* to, const uint8_t* slot, int) {
+    v128_t v[4];
+    unpacked(slot, v);
+    wasm_v128_store(to, v[0]);
+    wasm_v128_store(to + 16, v[1]);
+    wasm_v128_store(to + 32, v[2]);
+    if constexpr (kChrs == 50) {
+      wasm_v128_store16_lane(to + 48, v[3], 0);
+    } else {
+      wasm_v128_store(to + 48, v[3]);
+      store64(to + 64, load64(slot + 32));
+    }
   }
 };
 
@@ -1593,47 +1614,26 @@ Plan plan_generation_wasm() {
   return plan_from_flags(change, pending);
 }
 
-// remember_rows, a row in a few overlapping vectors.
+template <int kChrs>
+[[gnu::noinline]] uint64_t compare_and_put_wasm(uint64_t bits, uint64_t put, uint64_t mirrored,
+                                                int first, int side, int chrs) {
+  return compare_and_put<Words128<kChrs>, kChrs>(bits, put, mirrored, first, side, chrs);
+}
+
+// remember_rows, a row in a few vectors.
 template <int kChrs>
 [[gnu::noinline]] Plan remember_rows_wasm(const Plan& plan, int side) {
-  const uint8_t* img = universe_image();
-  if (plan.computed.empty()) return plan;  // a still universe: nothing to remember
-  const RowSet checked = rows_to_compare(plan, side);
-  RowSet same;
-  for (int i = 0; i < 4; ++i) {
-    uint64_t equal = 0;
-    for (uint64_t bits = checked.w[i]; bits != 0; bits &= bits - 1) {
-      const int y = 64 * i + std::countr_zero(bits);
-      if (Row128<kChrs>::same_or_copy(img + kOff.v[y], memory.in[side][y]))
-        equal |= 1ull << (y & 63);
-    }
-    same.w[i] = equal;
-  }
-  return divide(plan, side, checked, same);
+  return remember<kChrs, compare_and_put_wasm<kChrs>>(plan, side, kChrs);
 }
 
 template <int kChrs>
 [[gnu::noinline]] void remember_next_states_wasm(const Plan& plan, int side) {
-  for (int i = 0; i < 4; ++i)
-    for (uint64_t bits = plan.remembered.w[i]; bits != 0; bits &= bits - 1) {
-      const int y = 64 * i + std::countr_zero(bits);
-      const uint8_t* rec = result + kOff.v[y];
-      Row128<kChrs>::copy(memory.out[side][y], rec);
-      memory.pending[side][y] = rec[kPendingFlag];
-    }
+  if (!plan.remembered.empty()) remember_next_states<kChrs>(plan, side, kChrs);
 }
 
 template <int kChrs>
 [[gnu::noinline]] void put_reused_wasm(const Plan& plan, int side) {
-  uint8_t* img = universe_image();
-  for (int i = 0; i < 4; ++i)
-    for (uint64_t bits = plan.reused.w[i]; bits != 0; bits &= bits - 1) {
-      const int y = 64 * i + std::countr_zero(bits);
-      uint8_t* rec = result + kOff.v[y];
-      const uint8_t pending = memory.pending[side][y];
-      Row128<kChrs>::copy(rec, memory.out[side][y], pending ? img + kOff.v[y] : nullptr);
-      put_flags(rec, pending);
-    }
+  if (!plan.deferred.empty()) put_reused<kChrs>(plan, side, kChrs);
 }
 
 // The computing loop follows the 512-bit one: a row's cells are turned into
