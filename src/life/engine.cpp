@@ -119,15 +119,12 @@ struct RowSet {
   for (int i = 0; i < 4; ++i) r.w[i] = a.w[i] >> 1 | (i < 3 ? a.w[i + 1] << 63 : 0);
   return r;
 }
-// Both rows of every pair (odd y, y + 1) that holds a member.
-[[gnu::always_inline]] inline RowSet whole_pairs(const RowSet& a) {
+// Word i of the set of both rows of every pair (odd y, y + 1) that holds a
+// member of a: an odd row brings the row below it, an even row the row above.
+[[gnu::always_inline]] inline uint64_t whole_pairs_word(const uint64_t* a, int i) {
   constexpr uint64_t kOdd = 0xAAAAAAAAAAAAAAAAull;
-  RowSet odd, even;
-  for (int i = 0; i < 4; ++i) {
-    odd.w[i] = a.w[i] & kOdd;
-    even.w[i] = a.w[i] & ~kOdd;
-  }
-  return a | shifted_down(odd) | shifted_up(even);
+  return a[i] | (a[i] & kOdd) << 1 | (a[i] & ~kOdd) >> 1 | (i > 0 ? (a[i - 1] & kOdd) >> 63 : 0) |
+         (i < 3 ? (a[i + 1] & ~kOdd) << 63 : 0);
 }
 
 // What a generation does, from the flags as they stand before it: which rows
@@ -347,7 +344,7 @@ template <uint64_t (*kWord)(uint64_t, uint64_t, uint64_t, int, int, int)>
 [[gnu::always_inline]] inline Plan nothing_compared(const Plan& planned, int side) {
   Plan plan = planned;
   memory.valid[side] = memory.valid[side] & ~plan.computed;
-  plan.todo = whole_pairs(plan.computed);
+  for (int i = 0; i < 4; ++i) plan.todo.w[i] = whole_pairs_word(plan.computed.w, i);
   plan.computing = plan.computed;
   return plan;
 }
@@ -364,7 +361,6 @@ Plan divide(const Plan& planned, int side, const RowSet& checked, const RowSet& 
   // Word by word, row y - 1 (down) or row y + 1 (up) of a set at row y.
   auto down = [](const uint64_t* a, int i) { return a[i] << 1 | (i > 0 ? a[i - 1] >> 63 : 0); };
   auto up = [](const uint64_t* a, int i) { return a[i] >> 1 | (i < 3 ? a[i + 1] << 63 : 0); };
-  constexpr uint64_t kOdd = 0xAAAAAAAAAAAAAAAAull;
   const uint64_t *computed = plan.computed.w, *compared = checked.w, *as_it_was = same.w;
   uint64_t changed[4], calm[4], put[4], not_reusable[4], follows[4];
   for (int i = 0; i < 4; ++i) {
@@ -384,9 +380,7 @@ Plan divide(const Plan& planned, int side, const RowSet& checked, const RowSet& 
     follows[i] = computed[i] & calm[i] & down(calm, i) & up(calm, i);
     valid.w[i] = (valid.w[i] & untouched & ~computed[i]) | follows[i];
     memory.busy[side].w[i] = (memory.busy[side].w[i] & ~compared[i]) | changed[i];
-    pairs[i] = not_reusable[i] | (not_reusable[i] & kOdd) << 1 | (not_reusable[i] & ~kOdd) >> 1 |
-               (i > 0 ? (not_reusable[i - 1] & kOdd) >> 63 : 0) |
-               (i < 3 ? (not_reusable[i + 1] & ~kOdd) << 63 : 0);
+    pairs[i] = whole_pairs_word(not_reusable, i);
   }
   uint64_t reused = 0;
   for (int i = 0; i < 4; ++i) {
@@ -816,8 +810,11 @@ template <int kChrs>
   return remember<kChrs, compare_and_put_avx2<kChrs>>(plan, side, kChrs);
 }
 
+// The computing loop over the rows of computing, with nothing of the memory
+// beside it: in a busy universe, where the memory has little to do, the loop
+// is as it was without one.
 template <int kChrs>
-void generation_avx2() {
+[[gnu::noinline]] void compute_avx2(const RowSet computing) {
   constexpr int n = kChrs;
   constexpr int words = (n + 7) / 8;
   // A ninth word left over (the wide view) is done in the integer registers
@@ -826,9 +823,6 @@ void generation_avx2() {
   constexpr int vecs = kSpare ? words / 4 : (words + 3) / 4;
   constexpr int tail_bytes = n - 8 * (words - 1);
   uint8_t* img = universe_image();
-  const int side = memory_side(n);
-  const Plan plan = remember_rows_avx2<kChrs>(plan_generation(), side);
-  if (plan.computed.empty()) return finish_uncomputed<kChrs>(plan, n);
 
   alignas(32) uint64_t keep_w[4 * kMaxVecs] = {};
   for (int w = 0; w < words; ++w) keep_w[w] = ~0ull;
@@ -979,11 +973,11 @@ void generation_avx2() {
       }
     }
     for (int i = 0; i < 2 * kPairs; ++i)
-      if (plan.computing.has(y + i)) store(y + i, next[i], old[i], next_s[i], old_s[i]);
+      if (computing.has(y + i)) store(y + i, next[i], old[i], next_s[i], old_s[i]);
   };
 
   int carried = -9;  // the last pair done, whose column pair is in above
-  for (int r = plan.computing.next(1); r >= 0;) {
+  for (int r = computing.next(1); r >= 0;) {
     const int y = pair_of(r);
     if (carried != y - 2) {
       for (int j = 0; j < vecs; ++j)
@@ -991,18 +985,26 @@ void generation_avx2() {
                                    cells_of(bytes_of(y, j)));
       above_spare = (spare_of(y - 1) & kEven) << 1 | (spare_of(y) & kEven);
     }
-    if (!kSpare && y + 3 <= 198 && (plan.computing.has(y + 2) || plan.computing.has(y + 3))) {
+    if (!kSpare && y + 3 <= 198 && (computing.has(y + 2) || computing.has(y + 3))) {
       pairs.template operator()<2>(y);
       carried = y + 2;
     } else {
       pairs.template operator()<1>(y);
       carried = y;
     }
-    r = plan.computing.next(carried + 2);
+    r = computing.next(carried + 2);
   }
-  if (!plan.remembered.empty()) remember_next_states<kChrs>(plan, side, n);
-  if (!plan.deferred.empty()) put_reused<kChrs>(plan, side, n);
-  finish_uncomputed<kChrs>(plan, n);
+}
+
+template <int kChrs>
+void generation_avx2() {
+  const int side = memory_side(kChrs);
+  const Plan plan = remember_rows_avx2<kChrs>(plan_generation(), side);
+  if (plan.computed.empty()) return finish_uncomputed<kChrs>(plan, kChrs);
+  compute_avx2<kChrs>(plan.computing);
+  if (!plan.remembered.empty()) remember_next_states<kChrs>(plan, side, kChrs);
+  if (!plan.deferred.empty()) put_reused<kChrs>(plan, side, kChrs);
+  finish_uncomputed<kChrs>(plan, kChrs);
 }
 
 BRINDLEX_AVX2_END
