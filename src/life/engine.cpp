@@ -501,13 +501,6 @@ Plan plan_generation() {
   RowSet change, pending;
   const uint8_t* flags = result + kChangeFlag;
   for (int y = 0; y < 200; y += 8, flags += 4 * 80) {
-    uint16_t any = 0;
-    for (int off : kGroup) {
-      uint16_t both;
-      std::memcpy(&both, flags + off, 2);
-      any |= both;
-    }
-    if (any == 0) continue;
     // Each row's two flags into a 16-bit lane of one of two words (rows 0 to
     // 3 and 4 to 7 of the group), a byte's top bit set where it is not 0, and
     // the change and pending bits of four rows gathered by one multiply each.
@@ -520,6 +513,7 @@ Plan plan_generation() {
       std::memcpy(&both, flags + kGroup[i], 2);
       rows[i >> 2] |= uint64_t{both} << 16 * (i & 3);
     }
+    if ((rows[0] | rows[1]) == 0) continue;
     uint64_t c = 0, p = 0;
     for (int h = 0; h < 2; ++h) {
       const uint64_t set = (((rows[h] & kLow7) + kLow7) | rows[h]) & kTop;
