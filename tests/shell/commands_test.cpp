@@ -3,6 +3,9 @@
 // plotting, Paste, the sub-menus and Quit, and the pointer after each command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "life/heap.h"
 #include "pc/keys.h"
 #include "pc/speaker.h"
@@ -267,6 +270,46 @@ TEST_F(ShellTest, WideViewGoCounterStaysInsideRow0) {
   EXPECT_GT(gen, 0);
   EXPECT_EQ(live_cells(), (Cells{{7, 0}, {7, 1}, {8, 0}, {8, 1}}))
       << "the counter wrapped into the universe";
+}
+
+// Go draws only the digits of its counter that changed since the last
+// generation. What it leaves must be what the number printed whole there
+// gives, across the generations where the number grows a digit and where it
+// wraps, in the position line and in the wide view's strip.
+TEST_F(ShellTest, GoLeavesItsCounterAsTheNumberPrintedWhole) {
+  struct Case {
+    bool wide;
+    uint16_t from;
+  };
+  for (const Case c : {Case{false, 0}, Case{false, 95}, Case{false, 9990}, Case{false, 65530},
+                       Case{true, 9990}, Case{true, 65530}}) {
+    SCOPED_TRACE(::testing::Message() << (c.wide ? "wide " : "normal ") << c.from);
+    program_reset();
+    q.reset();
+    take_screen();
+    draw_command_level();
+    mcs();
+    if (c.wide) {
+      wide_on = 1;
+      lifechrs = 72;
+      lifecols = 287;
+      magtop = 3, magleft = 0, magcols = 80, magrows = 44;
+      clrrgn(-1, 199, liferows + 2, 121);
+    }
+    // A blinker, so that the universe changes under the counter's run.
+    for (auto [r, col] : Cells{{50, 50}, {50, 51}, {50, 52}}) putlife(r, col, 1);
+    gen = c.from;
+    q.pause(1000);
+    q.key(' ');
+    do_go();
+    ASSERT_GE(static_cast<uint16_t>(gen - c.from), 20) << "too few generations to cross a digit";
+    const std::vector<uint8_t> left(pc::vram(), pc::vram() + 0x4000);
+    int row = 0, col = 0;
+    go_counter_place(&row, &col);
+    vid_set_pos(row, col);
+    vprintf("%u", static_cast<unsigned>(gen));
+    EXPECT_TRUE(std::equal(left.begin(), left.end(), pc::vram())) << "the field read otherwise";
+  }
 }
 
 }  // namespace
