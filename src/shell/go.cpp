@@ -94,8 +94,9 @@ void do_go() {
     if (kb_scan_rdy()) break;
     generation(row, col, columns);
     if (t_on) {
+      const bool entry = t_cnt == 1;  // this call takes an entry and says so
       do_trace();
-      forget_counter();  // its messages may have drawn over the field
+      if (entry) forget_counter();  // its messages may have drawn over the field
     }
     if (m_btn_rdy()) break;
   }

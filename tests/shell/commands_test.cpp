@@ -10,6 +10,7 @@
 #include "pc/keys.h"
 #include "pc/speaker.h"
 #include "shell_fixture.h"
+#include "trace/trace.h"
 #include "views/cursor.h"
 
 namespace brindlex::testing {
@@ -275,15 +276,19 @@ TEST_F(ShellTest, WideViewGoCounterStaysInsideRow0) {
 // Go draws only the digits of its counter that changed since the last
 // generation. What it leaves must be what the number printed whole there
 // gives, across the generations where the number grows a digit and where it
-// wraps, in the position line and in the wide view's strip.
+// wraps, in the position line and in the wide view's strip, and with tracing
+// writing its messages every third generation.
 TEST_F(ShellTest, GoLeavesItsCounterAsTheNumberPrintedWhole) {
   struct Case {
     bool wide;
     uint16_t from;
+    bool tracing = false;
   };
   for (const Case c : {Case{false, 0}, Case{false, 95}, Case{false, 9990}, Case{false, 65530},
-                       Case{true, 9990}, Case{true, 65530}}) {
-    SCOPED_TRACE(::testing::Message() << (c.wide ? "wide " : "normal ") << c.from);
+                       Case{true, 9990}, Case{true, 65530}, Case{false, 95, true},
+                       Case{true, 9990, true}}) {
+    SCOPED_TRACE(::testing::Message() << (c.wide ? "wide " : "normal ") << c.from
+                                      << (c.tracing ? " tracing" : ""));
     program_reset();
     q.reset();
     take_screen();
@@ -299,10 +304,18 @@ TEST_F(ShellTest, GoLeavesItsCounterAsTheNumberPrintedWhole) {
     // A blinker, so that the universe changes under the counter's run.
     for (auto [r, col] : Cells{{50, 50}, {50, 51}, {50, 52}}) putlife(r, col, 1);
     gen = c.from;
+    if (c.tracing) {
+      t_on = 1;
+      t_time = 3;
+      t_cnt = 3;
+    }
     q.pause(1000);
     q.key(' ');
     do_go();
     ASSERT_GE(static_cast<uint16_t>(gen - c.from), 20) << "too few generations to cross a digit";
+    if (c.tracing) {
+      EXPECT_GT(trace_entries(), 5);
+    }
     const std::vector<uint8_t> left(pc::vram(), pc::vram() + 0x4000);
     int row = 0, col = 0;
     go_counter_place(&row, &col);
