@@ -82,6 +82,7 @@ void run(benchmark::State& state, const Case& c, const View& v, Work work) {
     if (since == kReseedEvery) {
       state.PauseTiming();
       std::memcpy(pc::vram(), screen.data(), screen.size());
+      go_counter_forget();  // the field shows the first generation's number again
       std::memcpy(lifeimage, image.data(), image.size());
       std::memcpy(result, shadow.data(), shadow.size());
       since = 0;

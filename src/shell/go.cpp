@@ -29,46 +29,46 @@ void go_counter_place(int* row, int* col) {
 
 namespace {
 
-// The counter's digits as Go last drew them at its place, none when nothing
-// is known of the field (Go's start, or anything else having drawn since).
-// A digit that stays where it was leaves the same pixels, so a generation
-// draws from the first digit that changed, at the position the teletype had
-// reached there; a number that would reach past the line's end is drawn
-// whole, as the teletype then wraps.
-char shown[8] = "";
-int shown_length = 0;
+// The counter's digits as the last generation drew them, and where; none
+// when nothing is known of the field (Go's start, or anything else having
+// drawn there since). A digit that stays where it was leaves the same
+// pixels, so a generation draws from the first digit that changed, at the
+// position the teletype had reached there; a number that would reach past
+// the line's end is drawn whole, as the teletype then wraps.
+struct Shown {
+  char digits[8] = "";
+  int length = 0;
+  int row = -1, col = -1;
+  int columns = 0;  // the line's, read when the field was last drawn whole
+};
+Shown shown;
 
-void show_counter(int row, int col, int columns) {
+}  // namespace
+
+void go_counter_forget() { shown.length = 0; }
+
+void go_generation(int row, int col) {
+  dolife();
+  if (zoom_on) fastmag(lifetop, lifeleft, magtop, magleft, magrows, magcols);
+  ++gen;
   // The counter's digits, as "%u" writes them, without formatting a text
   // through the C library every generation.
   char digits[8];
   const char* end = std::to_chars(digits, digits + sizeof digits - 1, static_cast<unsigned>(gen)).ptr;
   const int length = static_cast<int>(end - digits);
+  const bool known = shown.length == length && shown.row == row && shown.col == col;
   int from = 0;
-  if (length == shown_length && col + length <= columns)
-    while (from < length && digits[from] == shown[from]) ++from;
-  std::memcpy(shown, digits, length);
-  shown_length = length;
-  shown[length] = '\0';
+  if (!known)
+    shown.columns = vid_get_width();
+  else if (col + length <= shown.columns)
+    while (from < length && digits[from] == shown.digits[from]) ++from;
+  std::memcpy(shown.digits, digits, length);
+  shown.digits[length] = '\0';
+  shown.length = length;
+  shown.row = row;
+  shown.col = col;
   vid_set_pos(row, col + from);
-  vputs(shown + from);
-}
-
-// Nothing is known of the field any more.
-void forget_counter() { shown_length = 0; }
-
-void generation(int row, int col, int columns) {
-  dolife();
-  if (zoom_on) fastmag(lifetop, lifeleft, magtop, magleft, magrows, magcols);
-  ++gen;
-  show_counter(row, col, columns);
-}
-
-}  // namespace
-
-void go_generation(int row, int col) {
-  forget_counter();
-  generation(row, col, 0);
+  vputs(shown.digits + from);
 }
 
 bool go_running = false;
@@ -86,17 +86,16 @@ void do_go() {
   else
     vprintf("%-6u", static_cast<unsigned>(gen));
 
-  const int columns = vid_get_width();
-  forget_counter();
+  go_counter_forget();
   go_running = true;
   for (;;) {
     pc::pace_generation(pc::go_speed());
     if (kb_scan_rdy()) break;
-    generation(row, col, columns);
+    go_generation(row, col);
     if (t_on) {
       const bool entry = t_cnt == 1;  // this call takes an entry and says so
       do_trace();
-      if (entry) forget_counter();  // its messages may have drawn over the field
+      if (entry) go_counter_forget();  // its messages may have drawn over the field
     }
     if (m_btn_rdy()) break;
   }

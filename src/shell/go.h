@@ -12,7 +12,10 @@ void do_go();
 // Where Go prints the generation number: the position line's number field.
 void go_counter_place(int* row, int* col);
 // One generation of Go with its picture work: the zoomed magnifier and the
-// counter at (row, col).
+// counter at (row, col). The counter's digits that are as the last
+// generation drew them at the same place stay as they stand, so whoever
+// draws over the field between two generations calls go_counter_forget.
 void go_generation(int row, int col);
+void go_counter_forget();
 
 }  // namespace brindlex
