@@ -17,6 +17,10 @@ constexpr uint64_t kSecondUs = 1000000;
 
 host::Host* g_host = nullptr;  // whose clock the frame count follows
 uint64_t g_frame = 0;          // the host's frame number at the last present
+// The host times at which that frame began and the next one begins: a
+// reading between them is in the same frame, found without a division (a
+// real one in WebAssembly, at every firmware call).
+uint64_t g_frame_begins = 0, g_next_frame_begins = 0;
 uint64_t g_frames = 0;
 
 int g_go_speed = 60;
@@ -25,6 +29,17 @@ uint64_t g_pace_start = 0, g_paced = 0;
 uint64_t g_idle_us = 0;  // idle time not yet counted as a whole pass
 
 uint64_t frame_of(uint64_t us) { return us * kFramesPerSecond / kSecondUs; }
+// The first host time of a frame: the least us whose frame_of is frame.
+uint64_t frame_begins(uint64_t frame) {
+  return (frame * kSecondUs + kFramesPerSecond - 1) / kFramesPerSecond;
+}
+
+void follow_frame(host::Host* h, uint64_t frame) {
+  g_host = h;
+  g_frame = frame;
+  g_frame_begins = frame_begins(frame);
+  g_next_frame_begins = frame_begins(frame + 1);
+}
 
 bool input_pending() { return bios::queued_keys() > 0 || mouse::press_pending(); }
 
@@ -32,16 +47,14 @@ bool input_pending() { return bios::queued_keys() > 0 || mouse::press_pending();
 
 void service() {
   host::Host& h = host::current();
-  uint64_t frame = frame_of(h.now_us());
+  const uint64_t now = h.now_us();
+  if (&h == g_host && now >= g_frame_begins && now < g_next_frame_begins) return;
+  const uint64_t frame = frame_of(now);
   // A new front end, or one whose clock started again, starts the count anew.
-  if (&h != g_host || frame < g_frame) {
-    g_host = &h;
-    g_frame = frame;
-    return;
-  }
+  if (&h != g_host || frame < g_frame) return follow_frame(&h, frame);
   if (frame == g_frame) return;
   g_frames += frame - g_frame;
-  g_frame = frame;
+  follow_frame(&h, frame);
   h.present();
 }
 
@@ -99,8 +112,8 @@ int go_speed() { return g_go_speed; }
 uint64_t frames() { return g_frames; }
 
 void reset_clock() {
-  g_host = nullptr;
-  g_frame = g_frames = 0;
+  follow_frame(nullptr, 0);
+  g_frames = 0;
   g_go_speed = 60;
   g_pace_speed = 0;
   g_pace_start = g_paced = 0;

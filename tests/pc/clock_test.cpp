@@ -40,6 +40,30 @@ TEST_F(Clock, PresentsAtMostOnceAFrame) {
   EXPECT_EQ(pc::frames(), 11u);
 }
 
+// A frame begins at the first microsecond whose frame number is the next
+// (16 667, 33 334, 50 000, ...): a call just before it presents nothing, one
+// at it presents once; a clock that goes back starts the count anew.
+TEST_F(Clock, PresentsAtTheFirstMicrosecondOfEachFrame) {
+  struct Step {
+    uint64_t now;
+    unsigned presents, frames;
+  };
+  constexpr Step kSteps[] = {
+      {0, 0, 0},          {16666, 0, 0},      {16667, 1, 1},      {33333, 1, 1},
+      {33334, 2, 2},      {49999, 2, 2},      {50000, 3, 3},      {50001, 3, 3},
+      {100, 3, 3},        {16666, 3, 3},      {16667, 4, 4},      {1000000, 5, 63},
+      {1016666, 5, 63},   {1016667, 6, 64},
+  };
+  pc::service();
+  for (const Step& step : kSteps) {
+    queue.now = step.now;
+    pc::service();
+    pc::service();
+    EXPECT_EQ(queue.presents, step.presents) << "at " << step.now;
+    EXPECT_EQ(pc::frames(), step.frames) << "at " << step.now;
+  }
+}
+
 TEST_F(Clock, OnlyTheInputCallsPoll) {
   uint16_t shape[32] = {};
   pc::bios::set_mode(6);
