@@ -481,15 +481,20 @@ template <int kChrs>
 }
 
 [[gnu::always_inline]] inline Plan plan_from_flags(const RowSet& change, const RowSet& pending) {
+  // In locals, word by word: a plan read back from the words just stored
+  // into it waits for each store (the loads are wider than the stores).
+  const uint64_t c0 = change.w[0], c1 = change.w[1], c2 = change.w[2], c3 = change.w[3];
+  const uint64_t computed[4] = {
+      (c0 | c0 << 1 | c0 >> 1 | c1 << 63) & ~1ull,  // row 0 is the frame
+      c1 | c1 << 1 | c1 >> 1 | c0 >> 63 | c2 << 63,
+      c2 | c2 << 1 | c2 >> 1 | c1 >> 63 | c3 << 63,
+      (c3 | c3 << 1 | c3 >> 1 | c2 >> 63) & ((1ull << (199 - 192)) - 1),  // so is row 199
+  };
   Plan plan;
   for (int i = 0; i < 4; ++i) {
-    const uint64_t below = i > 0 ? change.w[i - 1] >> 63 : 0;
-    const uint64_t above = i < 3 ? change.w[i + 1] << 63 : 0;
-    plan.computed.w[i] = change.w[i] | change.w[i] << 1 | change.w[i] >> 1 | below | above;
+    plan.computed.w[i] = computed[i];
+    plan.copied.w[i] = pending.w[i] & ~computed[i];
   }
-  plan.computed.w[0] &= ~1ull;                      // row 0 is the frame
-  plan.computed.w[3] &= (1ull << (199 - 192)) - 1;  // so is row 199
-  for (int i = 0; i < 4; ++i) plan.copied.w[i] = pending.w[i] & ~plan.computed.w[i];
   return plan;
 }
 
@@ -500,32 +505,38 @@ Plan plan_generation() {
   constexpr int kGroup[8] = {0, 0x2000, 80, 0x2000 + 80, 160, 0x2000 + 160, 240, 0x2000 + 240};
   RowSet change, pending;
   const uint8_t* flags = result + kChangeFlag;
-  for (int y = 0; y < 200; y += 8, flags += 4 * 80) {
-    // Each row's two flags into a 16-bit lane of one of two words (rows 0 to
-    // 3 and 4 to 7 of the group), a byte's top bit set where it is not 0, and
-    // the change and pending bits of four rows gathered by one multiply each.
-    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kTop = 0x8080808080808080ull;
-    constexpr uint64_t kGather = 1ull << 48 | 1ull << 33 | 1ull << 18 | 1ull << 3;
-    constexpr int kChange = std::endian::native == std::endian::little ? 7 : 15;
-    uint64_t rows[2] = {};
-    for (int i = 0; i < 8; ++i) {
-      uint16_t both;
-      std::memcpy(&both, flags + kGroup[i], 2);
-      rows[i >> 2] |= uint64_t{both} << 16 * (i & 3);
+  // A word of each set at a time, eight groups of eight rows (the last word
+  // one group), gathered in registers and stored once.
+  for (int w = 0; w < 4; ++w) {
+    uint64_t change_word = 0, pending_word = 0;
+    for (int g = 0; g < (w < 3 ? 8 : 1); ++g, flags += 4 * 80) {
+      // Each row's two flags into a 16-bit lane of one of two words (rows 0 to
+      // 3 and 4 to 7 of the group), a byte's top bit set where it is not 0, and
+      // the change and pending bits of four rows gathered by one multiply each.
+      constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kTop = 0x8080808080808080ull;
+      constexpr uint64_t kGather = 1ull << 48 | 1ull << 33 | 1ull << 18 | 1ull << 3;
+      constexpr int kChange = std::endian::native == std::endian::little ? 7 : 15;
+      uint64_t rows[2] = {};
+      for (int i = 0; i < 8; ++i) {
+        uint16_t both;
+        std::memcpy(&both, flags + kGroup[i], 2);
+        rows[i >> 2] |= uint64_t{both} << 16 * (i & 3);
+      }
+      if ((rows[0] | rows[1]) == 0) continue;
+      uint64_t c = 0, p = 0;
+      for (int h = 0; h < 2; ++h) {
+        const uint64_t set = (((rows[h] & kLow7) + kLow7) | rows[h]) & kTop;
+        c |= ((set >> kChange & 0x0001000100010001ull) * kGather >> 48 & 0xF) << 4 * h;
+        p |= ((set >> (22 - kChange) & 0x0001000100010001ull) * kGather >> 48 & 0xF) << 4 * h;
+      }
+      change_word |= c << 8 * g;
+      pending_word |= p << 8 * g;
     }
-    if ((rows[0] | rows[1]) == 0) continue;
-    uint64_t c = 0, p = 0;
-    for (int h = 0; h < 2; ++h) {
-      const uint64_t set = (((rows[h] & kLow7) + kLow7) | rows[h]) & kTop;
-      c |= ((set >> kChange & 0x0001000100010001ull) * kGather >> 48 & 0xF) << 4 * h;
-      p |= ((set >> (22 - kChange) & 0x0001000100010001ull) * kGather >> 48 & 0xF) << 4 * h;
-    }
-    change.w[y >> 6] |= c << (y & 63);  // eight rows from a multiple of 8: one word
-    pending.w[y >> 6] |= p << (y & 63);
+    change.w[w] = change_word;
+    pending.w[w] = pending_word;
   }
   return plan_from_flags(change, pending);
 }
-
 
 // copy_back for the rows no pair wrote: change := pending, and a row whose
 // pending flag is set comes from its record. The two frame rows always take
@@ -1592,20 +1603,26 @@ Plan plan_generation_wasm() {
   const v128_t zero = wasm_i64x2_splat(0);
   RowSet change, pending;
   const uint8_t* flags = result + kChangeFlag;
-  for (int y = 0; y < 200; y += 8, flags += 4 * 80) {
-    v128_t v = zero;
-    v = wasm_v128_load16_lane(flags + kGroup[0], v, 0);
-    v = wasm_v128_load16_lane(flags + kGroup[1], v, 1);
-    v = wasm_v128_load16_lane(flags + kGroup[2], v, 2);
-    v = wasm_v128_load16_lane(flags + kGroup[3], v, 3);
-    v = wasm_v128_load16_lane(flags + kGroup[4], v, 4);
-    v = wasm_v128_load16_lane(flags + kGroup[5], v, 5);
-    v = wasm_v128_load16_lane(flags + kGroup[6], v, 6);
-    v = wasm_v128_load16_lane(flags + kGroup[7], v, 7);
-    const uint64_t c = wasm_i16x8_bitmask(wasm_i16x8_ne(wasm_v128_and(v, change_byte), zero));
-    const uint64_t p = wasm_i16x8_bitmask(wasm_i16x8_ne(wasm_v128_and(v, pending_byte), zero));
-    change.w[y >> 6] |= c << (y & 63);  // eight rows from a multiple of 8: one word
-    pending.w[y >> 6] |= p << (y & 63);
+  // A word of each set at a time, as plan_generation goes.
+  for (int w = 0; w < 4; ++w) {
+    uint64_t change_word = 0, pending_word = 0;
+    for (int g = 0; g < (w < 3 ? 8 : 1); ++g, flags += 4 * 80) {
+      v128_t v = zero;
+      v = wasm_v128_load16_lane(flags + kGroup[0], v, 0);
+      v = wasm_v128_load16_lane(flags + kGroup[1], v, 1);
+      v = wasm_v128_load16_lane(flags + kGroup[2], v, 2);
+      v = wasm_v128_load16_lane(flags + kGroup[3], v, 3);
+      v = wasm_v128_load16_lane(flags + kGroup[4], v, 4);
+      v = wasm_v128_load16_lane(flags + kGroup[5], v, 5);
+      v = wasm_v128_load16_lane(flags + kGroup[6], v, 6);
+      v = wasm_v128_load16_lane(flags + kGroup[7], v, 7);
+      const uint64_t c = wasm_i16x8_bitmask(wasm_i16x8_ne(wasm_v128_and(v, change_byte), zero));
+      const uint64_t p = wasm_i16x8_bitmask(wasm_i16x8_ne(wasm_v128_and(v, pending_byte), zero));
+      change_word |= c << 8 * g;
+      pending_word |= p << 8 * g;
+    }
+    change.w[w] = change_word;
+    pending.w[w] = pending_word;
   }
   return plan_from_flags(change, pending);
 }
