@@ -256,12 +256,17 @@ TEST_F(ShellTest, ThePointerIsShownAgainAfterEveryCommand) {
   EXPECT_EQ(pc::mouse::level(), 0) << "go";
 }
 
-TEST_F(ShellTest, WideViewGoCounterStaysInsideRow0) {
+// The wide view as switching it on leaves it, the counter in row 0's strip.
+void wide_view() {
   wide_on = 1;
   lifechrs = 72;
   lifecols = 287;
   magtop = 3, magleft = 0, magcols = 80, magrows = 44;
   clrrgn(-1, 199, liferows + 2, 121);  // what switching the wide view on clears
+}
+
+TEST_F(ShellTest, WideViewGoCounterStaysInsideRow0) {
+  wide_view();
   gen = 0;
   // A block (stable) under text row 1, column 0, where a wrapped blank would land.
   for (auto [r, c] : Cells{{7, 0}, {7, 1}, {8, 0}, {8, 1}}) putlife(r, c, 1);
@@ -289,18 +294,8 @@ TEST_F(ShellTest, GoLeavesItsCounterAsTheNumberPrintedWhole) {
                        Case{true, 9990, true}}) {
     SCOPED_TRACE(::testing::Message() << (c.wide ? "wide " : "normal ") << c.from
                                       << (c.tracing ? " tracing" : ""));
-    program_reset();
-    q.reset();
-    take_screen();
-    draw_command_level();
-    mcs();
-    if (c.wide) {
-      wide_on = 1;
-      lifechrs = 72;
-      lifecols = 287;
-      magtop = 3, magleft = 0, magcols = 80, magrows = 44;
-      clrrgn(-1, 199, liferows + 2, 121);
-    }
+    SetUp();  // each case from the command level as start-up leaves it
+    if (c.wide) wide_view();
     // A blinker, so that the universe changes under the counter's run.
     for (auto [r, col] : Cells{{50, 50}, {50, 51}, {50, 52}}) putlife(r, col, 1);
     gen = c.from;
