@@ -498,44 +498,60 @@ template <int kChrs>
   return plan;
 }
 
-// Reads every row's two flags. Eight rows (four of each bank, at fixed
-// distances from the first) are tested at once, so still and empty stretches
-// cost a few loads each.
-Plan plan_generation() {
-  constexpr int kGroup[8] = {0, 0x2000, 80, 0x2000 + 80, 160, 0x2000 + 160, 240, 0x2000 + 240};
+// The rows of a group of eight, four of each bank, from the first's flags.
+constexpr int kGroup[8] = {0, 0x2000, 80, 0x2000 + 80, 160, 0x2000 + 160, 240, 0x2000 + 240};
+
+struct GroupFlags {
+  uint64_t change, pending;  // a bit a row of the group, in kGroup's order
+};
+
+// Reads every row's two flags, eight rows at a time: group(flags) gives the
+// bits of the group whose first row's change flag is at flags. A word of
+// each set (eight groups, the last word one) is gathered in registers and
+// stored once.
+template <class Group>
+[[gnu::always_inline]] inline Plan plan_by_groups(Group group) {
   RowSet change, pending;
   const uint8_t* flags = result + kChangeFlag;
-  // A word of each set at a time, eight groups of eight rows (the last word
-  // one group), gathered in registers and stored once.
   for (int w = 0; w < 4; ++w) {
     uint64_t change_word = 0, pending_word = 0;
     for (int g = 0; g < (w < 3 ? 8 : 1); ++g, flags += 4 * 80) {
-      // Each row's two flags into a 16-bit lane of one of two words (rows 0 to
-      // 3 and 4 to 7 of the group), a byte's top bit set where it is not 0, and
-      // the change and pending bits of four rows gathered by one multiply each.
-      constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kTop = 0x8080808080808080ull;
-      constexpr uint64_t kGather = 1ull << 48 | 1ull << 33 | 1ull << 18 | 1ull << 3;
-      constexpr int kChange = std::endian::native == std::endian::little ? 7 : 15;
-      uint64_t rows[2] = {};
-      for (int i = 0; i < 8; ++i) {
-        uint16_t both;
-        std::memcpy(&both, flags + kGroup[i], 2);
-        rows[i >> 2] |= uint64_t{both} << 16 * (i & 3);
-      }
-      if ((rows[0] | rows[1]) == 0) continue;
-      uint64_t c = 0, p = 0;
-      for (int h = 0; h < 2; ++h) {
-        const uint64_t set = (((rows[h] & kLow7) + kLow7) | rows[h]) & kTop;
-        c |= ((set >> kChange & 0x0001000100010001ull) * kGather >> 48 & 0xF) << 4 * h;
-        p |= ((set >> (22 - kChange) & 0x0001000100010001ull) * kGather >> 48 & 0xF) << 4 * h;
-      }
-      change_word |= c << 8 * g;
-      pending_word |= p << 8 * g;
+      const GroupFlags bits = group(flags);
+      change_word |= bits.change << 8 * g;
+      pending_word |= bits.pending << 8 * g;
     }
     change.w[w] = change_word;
     pending.w[w] = pending_word;
   }
   return plan_from_flags(change, pending);
+}
+
+// plan_by_groups in the integer registers, so still and empty stretches cost
+// a few loads each.
+Plan plan_generation() {
+  return plan_by_groups([](const uint8_t* flags) {
+    // Each row's two flags into a 16-bit lane of one of two words (rows 0 to
+    // 3 and 4 to 7 of the group), a byte's top bit set where it is not 0, and
+    // the change and pending bits of four rows gathered by one multiply each.
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kTop = 0x8080808080808080ull;
+    constexpr uint64_t kGather = 1ull << 48 | 1ull << 33 | 1ull << 18 | 1ull << 3;
+    constexpr int kChange = std::endian::native == std::endian::little ? 7 : 15;
+    uint64_t rows[2] = {};
+    for (int i = 0; i < 8; ++i) {
+      uint16_t both;
+      std::memcpy(&both, flags + kGroup[i], 2);
+      rows[i >> 2] |= uint64_t{both} << 16 * (i & 3);
+    }
+    GroupFlags bits{0, 0};
+    if ((rows[0] | rows[1]) == 0) return bits;
+    for (int h = 0; h < 2; ++h) {
+      const uint64_t set = (((rows[h] & kLow7) + kLow7) | rows[h]) & kTop;
+      bits.change |= ((set >> kChange & 0x0001000100010001ull) * kGather >> 48 & 0xF) << 4 * h;
+      bits.pending |= ((set >> (22 - kChange) & 0x0001000100010001ull) * kGather >> 48 & 0xF)
+                      << 4 * h;
+    }
+    return bits;
+  });
 }
 
 // copy_back for the rows no pair wrote: change := pending, and a row whose
@@ -1597,34 +1613,24 @@ inline void put_flags(uint8_t* rec, uint8_t pending) {
 // flag bytes are a 16-bit lane, whose halves give the change and the
 // pending bits of all eight at once.
 Plan plan_generation_wasm() {
-  constexpr int kGroup[8] = {0, 0x2000, 80, 0x2000 + 80, 160, 0x2000 + 160, 240, 0x2000 + 240};
   static_assert(std::endian::native == std::endian::little);
   const v128_t change_byte = wasm_i16x8_splat(0x00FF), pending_byte = wasm_i16x8_splat(-256);
   const v128_t zero = wasm_i64x2_splat(0);
-  RowSet change, pending;
-  const uint8_t* flags = result + kChangeFlag;
-  // A word of each set at a time, as plan_generation goes.
-  for (int w = 0; w < 4; ++w) {
-    uint64_t change_word = 0, pending_word = 0;
-    for (int g = 0; g < (w < 3 ? 8 : 1); ++g, flags += 4 * 80) {
-      v128_t v = zero;
-      v = wasm_v128_load16_lane(flags + kGroup[0], v, 0);
-      v = wasm_v128_load16_lane(flags + kGroup[1], v, 1);
-      v = wasm_v128_load16_lane(flags + kGroup[2], v, 2);
-      v = wasm_v128_load16_lane(flags + kGroup[3], v, 3);
-      v = wasm_v128_load16_lane(flags + kGroup[4], v, 4);
-      v = wasm_v128_load16_lane(flags + kGroup[5], v, 5);
-      v = wasm_v128_load16_lane(flags + kGroup[6], v, 6);
-      v = wasm_v128_load16_lane(flags + kGroup[7], v, 7);
-      const uint64_t c = wasm_i16x8_bitmask(wasm_i16x8_ne(wasm_v128_and(v, change_byte), zero));
-      const uint64_t p = wasm_i16x8_bitmask(wasm_i16x8_ne(wasm_v128_and(v, pending_byte), zero));
-      change_word |= c << 8 * g;
-      pending_word |= p << 8 * g;
-    }
-    change.w[w] = change_word;
-    pending.w[w] = pending_word;
-  }
-  return plan_from_flags(change, pending);
+  return plan_by_groups([&](const uint8_t* flags) {
+    v128_t v = zero;
+    v = wasm_v128_load16_lane(flags + kGroup[0], v, 0);
+    v = wasm_v128_load16_lane(flags + kGroup[1], v, 1);
+    v = wasm_v128_load16_lane(flags + kGroup[2], v, 2);
+    v = wasm_v128_load16_lane(flags + kGroup[3], v, 3);
+    v = wasm_v128_load16_lane(flags + kGroup[4], v, 4);
+    v = wasm_v128_load16_lane(flags + kGroup[5], v, 5);
+    v = wasm_v128_load16_lane(flags + kGroup[6], v, 6);
+    v = wasm_v128_load16_lane(flags + kGroup[7], v, 7);
+    return GroupFlags{static_cast<uint64_t>(
+                          wasm_i16x8_bitmask(wasm_i16x8_ne(wasm_v128_and(v, change_byte), zero))),
+                      static_cast<uint64_t>(
+                          wasm_i16x8_bitmask(wasm_i16x8_ne(wasm_v128_and(v, pending_byte), zero)))};
+  });
 }
 
 template <int kChrs>
